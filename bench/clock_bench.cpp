@@ -1,0 +1,82 @@
+// The tick: real-time clock quality, and how fast virtual time runs headless.
+#include "core/clock.h"
+#include "core/console.h"
+#include "emu/host.h"
+#include "emu/rt_clock.h"
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fstream>
+#include <stdlib.h>
+#include <string>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+u32 slot0_count, slot1_count;
+
+u32 rt_now(void) { return RTCLOCK_NowMs(); }
+void noop(void) {}
+int no_sound(void) { return 0; }
+const HostOps rt_host = {"bench", noop, rt_now, noop, noop, noop, noop, noop, no_sound, no_sound, noop};
+
+// 10 s of the real 1 ms tick with both periodic slots armed.
+void BM_RealTimeClock(benchmark::State &state)
+{
+    host = &rt_host;
+    for (auto _ : state) {
+        CLOCK_Reset();
+        RTCLOCK_Start();
+        CLOCK_SetMsecCallback(LOW_PRIORITY, 100);
+        CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
+        struct timespec cpu0, cpu1;
+        clock_gettime(RTCLOCK_ThreadCpuClock(), &cpu0);
+        u64 ticks0 = RTCLOCK_Stats()->ticks;
+        auto t0 = std::chrono::steady_clock::now();
+        double secs = 0;
+        while (secs < 10.0) {
+            u8 r = priority_ready;
+            if (r & PRIORITY_MEDIUM_DONE) {
+                slot0_count++;
+                priority_ready &= ~PRIORITY_MEDIUM_DONE;
+            }
+            if (r & PRIORITY_LOW_DUE) {
+                slot1_count++;
+                priority_ready &= ~PRIORITY_LOW_DUE;
+            }
+            struct timespec ts = {0, 100000};
+            nanosleep(&ts, NULL);
+            secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        clock_gettime(RTCLOCK_ThreadCpuClock(), &cpu1);
+        double cpu = (cpu1.tv_sec - cpu0.tv_sec) + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e9;
+        state.counters["ticks_per_s"] = (RTCLOCK_Stats()->ticks - ticks0) / secs;
+        state.counters["slot0_per_s"] = slot0_count / secs;
+        state.counters["slot1_per_s"] = slot1_count / secs;
+        state.counters["worst_late_us"] = RTCLOCK_Stats()->worst_late_ns / 1000.0;
+        state.counters["timer_cpu_pct"] = 100.0 * cpu / secs;
+    }
+}
+BENCHMARK(BM_RealTimeClock)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Virtual seconds the headless runner executes per wall-clock second (start-up model).
+void BM_VirtualTimeSpeed(benchmark::State &state)
+{
+    char dir[] = "/tmp/kestrix-bench-XXXXXX";
+    if (!mkdtemp(dir))
+        state.SkipWithError("mkdtemp");
+    std::string script = std::string(dir) + "/run.txt";
+    std::ofstream(script) << "wait 600000\n";
+    std::string cmd = std::string(KESTRIX_BINARY) + " --headless --data " KESTRIX_SOURCE_DIR
+                      " --script " + script + " > /dev/null";
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (system(cmd.c_str()) != 0)
+            state.SkipWithError("kestrix failed");
+        double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.counters["virtual_s_per_s"] = 600.0 / secs;
+    }
+}
+BENCHMARK(BM_VirtualTimeSpeed)->Iterations(1)->Unit(benchmark::kSecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,60 @@
+// The hardware function names the firmware calls. They are implemented once in emu/,
+// over whichever host back end (window or headless) is running.
+#pragma once
+#include "core/common.h"
+
+// Start-up hooks with no effect on the emulator.
+void PWR_Init(void);
+void UART_Initialize(void);
+void Initialize_ButtonMatrix(void);
+void SPIFlash_Init(void);
+void CHAN_Init(void);
+void SPITouch_Init(void);
+void BACKLIGHT_Init(void);
+void PPMin_TIM_Init(void);
+void SPI_FlashBlockWriteEnable(u8 enable);
+void TOUCH_Handler(void);
+
+// LCD pixel sink: 128 x 64, colour 0 = background, anything else = dark.
+#define LCD_WIDTH 128
+#define LCD_HEIGHT 64
+void LCD_Init(void);
+void LCD_Clear(unsigned colour);
+void LCD_DrawStart(u16 x0, u16 y0, u16 x1, u16 y1, int dir);  // dir 0 down, 1 up
+void LCD_DrawPixel(unsigned colour);
+void LCD_DrawPixelXY(u16 x, u16 y, unsigned colour);
+void LCD_DrawStop(void);
+void LCD_Contrast(u8 level);
+void BACKLIGHT_Brightness(u8 level);
+
+// Inputs 1..12 (4 physical sticks, 8 switch positions), -10000..10000.
+s16 CHAN_ReadInput(int input);
+s32 CHAN_ReadRawInput(int input);
+u32 ScanButtons(void);  // bit n-1 for button n
+int PWR_CheckPowerSwitch(void);  // 1 once the power switch was operated
+void PWR_Shutdown(void) __attribute__((noreturn));
+u16 PWR_ReadVoltage(void);  // mV
+void set_stick_positions(void);
+
+// Beeper.
+void SOUND_Init(void);
+void SOUND_SetFrequency(u16 frequency, u8 volume);  // Hz, percent
+void SOUND_Start(u16 duration, u16 (*next_note)(void));  // ms
+void SOUND_StartWithoutVibrating(u16 duration, u16 (*next_note)(void));
+void SOUND_Stop(void);
+
+// USB and PPM input: no effect on the emulator.
+void USB_Enable(unsigned type, unsigned enable);
+void USB_Disable(void);
+void HID_Write(s8 *data, u8 length);
+void PPMin_Start(void);
+void PPMin_Stop(void);
+
+// File system below filesystem/devo10 of the start directory.
+int FS_Mount(void);
+int FS_OpenDir(const char *path);
+int FS_ReadDir(char *name);  // name: at least 13 bytes
+void FS_CloseDir(void);
+
+// Called in every wait loop of the firmware: the stand-in for waiting for an interrupt.
+void HOST_Idle(void);

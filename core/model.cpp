@@ -1,0 +1,45 @@
+#include "core/model.h"
+#include <string.h>
+
+struct Model Model;
+struct Transmitter Transmitter;
+s16 raw[NUM_SOURCES + 1];
+s16 Channels[NUM_OUT_CHANNELS];
+
+void MIXER_SetDefaultLimit(struct Limit *limit)
+{
+    limit->max = 150;
+    limit->min = 150;
+    limit->servoscale = 100;
+    limit->servoscale_neg = 0;
+}
+
+struct Mixer *MIXER_GetAllMixers(void) { return Model.mixers; }
+struct Trim *MIXER_GetAllTrims(void) { return Model.trims; }
+
+void clear_model(u8 full)
+{
+    if (full) {
+        memset(&Model, 0, sizeof(Model));
+    } else {
+        memset(Model.mixers, 0, sizeof(Model.mixers));
+        memset(Model.templates, 0, sizeof(Model.templates));
+        memset(Model.trims, 0, sizeof(Model.trims));
+        Model.swash_type = SWASH_TYPE_NONE;
+        Model.swash_invert = 0;
+    }
+    for (int i = 0; i < 3; i++)
+        Model.swashmix[i] = 60;
+    for (int i = 0; i < NUM_MIXERS; i++) {
+        Model.mixers[i].scalar = 100;
+        Model.mixers[i].usetrim = 1;
+    }
+    for (int i = 0; i < NUM_OUT_CHANNELS; i++)
+        MIXER_SetDefaultLimit(&Model.limits[i]);
+    for (int i = 0; i < NUM_TRIMS; i++)
+        Model.trims[i].step = 1;
+    for (int i = 0; i < MAX_PPM_IN_CHANNELS; i++)
+        Model.ppm_map[i] = -1;
+    Model.ppmin_centerpw = 1500;
+    Model.ppmin_deltapw = 400;
+}

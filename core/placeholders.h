@@ -1,0 +1,47 @@
+// Operations that start-up and the main loop call but whose modules are not built yet.
+// Each module, when it lands, moves its declarations to its own header and deletes its
+// entries here and in placeholders.cpp. The file goes away once every module exists.
+#pragma once
+#include "core/common.h"
+
+// configuration storage
+void CONFIG_LoadTx(void);
+int CONFIG_SaveTxIfNeeded(void);
+u8 CONFIG_ReadModel(u8 model_num);
+u8 CONFIG_GetCurrentModel(void);
+u8 CONFIG_SaveModelIfNeeded(void);
+void CONFIG_ReadLang(u8 language);
+
+// display theme, fonts, images
+void CONFIG_ReadDisplay(void);
+u8 CONFIG_DefaultFont(void);        // theme's default font id
+u16 CONFIG_DefaultFontColor(void);  // theme's default font colour
+u8 LCD_SetFont(unsigned int id);
+void LCD_SetFontColor(u16 colour);
+void LCD_DrawUSBLogo(int lcd_width, int lcd_height);
+
+// mixer engine
+void MIXER_Init(void);
+void MIXER_CalcChannels(void);
+const char *INPUT_SourceName(char *buf, unsigned src);
+
+// services
+void BUTTON_Handler(void);
+void MUSIC_Play(u16 music);
+void TIMER_Update(void);
+void TELEMETRY_Alarm(void);
+u8 BATTERY_Check(void);
+void AUTODIMMER_Init(void);
+void AUTODIMMER_Update(void);
+
+// radio
+void SPI_ProtoInit(void);
+void PROTOCOL_Init(u8 force);
+void PROTOCOL_CheckDialogs(void);
+
+// GUI and pages
+void GUI_HandleButtons(u8 enable);
+void GUI_DrawScreen(void);
+void GUI_RefreshScreen(void);
+void PAGE_Init(void);
+void PAGE_Event(void);

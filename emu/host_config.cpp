@@ -1,0 +1,129 @@
+// Command line, back-end choice, the clock and idle entry points, and exit.
+#include "core/clock.h"
+#include "core/console.h"
+#include "core/hardware.h"
+#include "core/util.h"
+#include "core/version.h"
+#include "emu/host.h"
+#include "emu/script.h"
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+const char KestrixVersion[] = KESTRIX_NAME " " KESTRIX_VERSION_NUMBER;
+const struct HostOps *host = &HOST_Headless;
+struct HostOptions host_options;
+static std::string invocation_dir;
+
+void HEADLESS_SetClock(u32 ms);
+
+static void usage(FILE *fh)
+{
+    fprintf(fh,
+            "Usage: kestrix [OPTIONS]\n"
+            "Runs the %s transmitter firmware in a window, or headless from a script.\n"
+            "\n"
+            "  --headless          run without window or sound, on virtual time\n"
+            "  --script FILE       script of commands for --headless (- = standard input)\n"
+            "  --data DIR          start directory; the data lives in DIR/filesystem/devo10\n"
+            "  --clock-start MS    first value of the virtual clock (default 1000000000)\n"
+            "  --seed N            seed of the pseudo-random generator\n"
+            "  --help              show this text\n"
+            "  --version           show the version\n",
+            KESTRIX_NAME);
+}
+
+[[noreturn]] static void bad_usage(const char *msg, const char *arg)
+{
+    fprintf(stderr, "kestrix: %s '%s'\n", msg, arg);
+    usage(stderr);
+    exit(2);
+}
+
+static u32 parse_u32(const char *opt, const char *text)
+{
+    char *end;
+    unsigned long long v = strtoull(text, &end, 0);
+    if (!*text || *end || text[0] == '-' || v > 0xFFFFFFFFull)
+        bad_usage("bad number for", opt);
+    return (u32)v;
+}
+
+void HOST_Configure(int argc, char **argv)
+{
+    host_options.clock_start = 1000000000u;
+    for (int i = 1; i < argc; i++) {
+        const char *a = argv[i];
+        auto value = [&]() -> const char * {
+            if (i + 1 >= argc)
+                bad_usage("missing value for", a);
+            return argv[++i];
+        };
+        if (!strcmp(a, "--help")) {
+            usage(stdout);
+            exit(0);
+        } else if (!strcmp(a, "--version")) {
+            printf("%s\n", KestrixVersion);
+            exit(0);
+        } else if (!strcmp(a, "--headless")) {
+            host_options.headless = 1;
+        } else if (!strcmp(a, "--script")) {
+            host_options.script = value();
+        } else if (!strcmp(a, "--data")) {
+            host_options.data_dir = value();
+        } else if (!strcmp(a, "--clock-start")) {
+            host_options.clock_start = parse_u32(a, value());
+        } else if (!strcmp(a, "--seed")) {
+            host_options.seed = parse_u32(a, value());
+            host_options.seed_set = 1;
+        } else {
+            bad_usage("unknown option", a);
+        }
+    }
+    if (host_options.headless && !host_options.script)
+        bad_usage("--headless needs", "--script FILE");
+    if (!host_options.headless && host_options.script)
+        bad_usage("--script needs", "--headless");
+    char cwd[4096];
+    if (getcwd(cwd, sizeof(cwd)))
+        invocation_dir = cwd;
+    if (host_options.headless) {
+        SCRIPT_Load(host_options.script);
+        host = &HOST_Headless;
+        HEADLESS_SetClock(host_options.clock_start);
+        rand32_seed(host_options.seed_set ? host_options.seed : 1);
+    } else {
+        host = &HOST_Window;
+        rand32_seed(host_options.seed_set ? host_options.seed : (u32)time(NULL));
+    }
+    if (host_options.data_dir && chdir(host_options.data_dir) != 0) {
+        fprintf(stderr, "kestrix: cannot enter data directory '%s'\n", host_options.data_dir);
+        exit(2);
+    }
+    setvbuf(stdout, NULL, _IOLBF, 0);
+}
+
+std::string HOST_UserPath(const char *path)
+{
+    if (path[0] == '/' || invocation_dir.empty())
+        return path;
+    return invocation_dir + "/" + path;
+}
+
+void HOST_Exit(int status)
+{
+    CONSOLE_Drain();
+    fflush(stdout);
+    _exit(status);
+}
+
+void CLOCK_Init(void) { host->start_clock(); }
+u32 CLOCK_getms(void) { return host->now_ms(); }
+
+void HOST_Idle(void)
+{
+    CONSOLE_Drain();
+    host->idle();
+}

@@ -1,0 +1,206 @@
+// Window back end: the FLTK window with the LCD box and the value fields, PortAudio sound
+// and the real-time clock.
+#include "core/console.h"
+#include "core/hardware.h"
+#include "core/model.h"
+#include "core/placeholders.h"
+#include "emu/emu.h"
+#include "emu/host.h"
+#include "emu/rt_clock.h"
+#include "emu/sound.h"
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+#include <portaudio.h>
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+class image_box : public Fl_Box {
+public:
+    image_box(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
+    void draw() override
+    {
+        fl_draw_image(gui.pixels, x(), y(), LOGICAL_LCD_WIDTH, LOGICAL_LCD_HEIGHT, 3, 0);
+    }
+};
+
+class mywin : public Fl_Window {
+public:
+    mywin(int w, int h) : Fl_Window(w, h) {}
+    int handle(int event) override
+    {
+        const char *text = Fl::event_text();
+        int ch = text ? (u8)text[0] : 0;
+        switch (event) {
+        case FL_KEYDOWN:
+            redraw();
+            EMU_KeyDown(ch, Fl::event_key(), Fl::event_shift() ? 1 : 0);
+            return 1;
+        case FL_KEYUP:
+            EMU_KeyUp(ch, Fl::event_key(), Fl::event_shift() ? 1 : 0);
+            return 1;
+        case FL_FOCUS:
+        case FL_UNFOCUS:
+            return 1;
+        case FL_PUSH:
+        case FL_DRAG:
+        case FL_RELEASE:
+            return 1;
+        default:
+            return Fl_Window::handle(event);
+        }
+    }
+};
+
+mywin *main_window;
+image_box *image;
+int image_ypos;
+char field_text[24][16];
+char field_label[24][16];
+
+void update_channels(void *)
+{
+    if (!gui.output[0])
+        return;
+    for (int i = 0; i < 24; i++) {
+        s16 v = i < 12 ? CHAN_ReadInput(i + 1) : Channels[i - 12];
+        char buf[16];
+        snprintf(buf, sizeof(buf), "%6.2f%%", v * 100.0 / 10000.0);
+        if (strcmp(buf, field_text[i]) != 0) {
+            strcpy(field_text[i], buf);
+            gui.output[i]->value(buf);
+        }
+    }
+}
+
+void close_cb(Fl_Widget *, void *)
+{
+    char save_label[32];
+    snprintf(save_label, sizeof(save_label), "%s && %s\n", "Save", "Exit");
+    if (fl_choice(" ", save_label, "Exit", NULL) == 0) {
+        CONFIG_SaveModelIfNeeded();
+        CONFIG_SaveTxIfNeeded();
+    }
+    HOST_Exit(0);
+}
+
+const char *const tx_stick_names[4] = {"RIGHT_H", "LEFT_V", "RIGHT_V", "LEFT_H"};
+
+void window_open(void)
+{
+    Fl::visual(FL_RGB);
+    main_window = new mywin(LOGICAL_LCD_WIDTH + 320, 218);
+    image_ypos = (218 - LOGICAL_LCD_HEIGHT) / 2;
+    image = new image_box(0, image_ypos, LOGICAL_LCD_WIDTH, LOGICAL_LCD_HEIGHT);
+    memset(&gui, 0, sizeof(gui));
+    for (int i = 0; i < 12; i++) {
+        if (i < 4)
+            strcpy(field_label[i], tx_stick_names[i]);
+        else
+            INPUT_SourceName(field_label[i], i + 1);
+        int x = i < 6 ? 346 : 486;
+        int y = i < 6 ? 5 + 20 * i : 20 * i - 115;
+        gui.output[i] = new Fl_Output(x, y, 60, 15, field_label[i]);
+        gui.output[i]->textsize(10);
+    }
+    for (int r = 0; r < 4; r++) {
+        const int xs[3] = {306, 406, 516};
+        for (int c = 0; c < 3; c++) {
+            int ch = r + 4 * c;  // 0-based
+            snprintf(field_label[12 + ch], 16, "Ch%d", ch + 1);
+            gui.output[12 + ch] = new Fl_Output(xs[c], 133 + 20 * r, 50, 15, field_label[12 + ch]);
+            gui.output[12 + ch]->textsize(10);
+        }
+    }
+    main_window->end();
+    main_window->show();
+    main_window->callback(close_cb);
+    Fl::add_check(update_channels);
+    Fl::wait();
+    gui.reset_sticks = 1;
+}
+
+void window_events(void) { Fl::check(); }
+void window_flush(void) { Fl::flush(); }
+void window_redraw(void)
+{
+    if (image)
+        image->redraw();
+}
+
+void clock_start(void)
+{
+    if (!RTCLOCK_Start()) {
+        printf("Couldn't start timer\n");
+        HOST_Exit(1);
+    }
+}
+
+void rt_idle(void)
+{
+    struct timespec ts = {0, 100000};  // 0.1 ms: the stand-in for waiting for an interrupt
+    nanosleep(&ts, NULL);
+}
+
+PaStreamParameters out_params;
+PaStream *stream;
+
+int pa_callback(const void *, void *output, unsigned long frames,
+                const PaStreamCallbackTimeInfo *, PaStreamCallbackFlags, void *)
+{
+    return SOUND_Fill((float *)output, frames) ? paComplete : paContinue;
+}
+
+int pa_init(void)
+{
+    if (Pa_Initialize() != paNoError) {
+        printf("Sound initialization failed.  Disabling sound\n");
+        Pa_Terminate();
+        return 0;
+    }
+    out_params.device = Pa_GetDefaultOutputDevice();
+    if (out_params.device == paNoDevice) {
+        printf("Error: No default output device.\n");
+        Pa_Terminate();
+        return 0;
+    }
+    out_params.channelCount = 2;
+    out_params.sampleFormat = paFloat32;
+    out_params.suggestedLatency = Pa_GetDeviceInfo(out_params.device)->defaultLowOutputLatency;
+    out_params.hostApiSpecificStreamInfo = NULL;
+    return 1;
+}
+
+int pa_start(void)
+{
+    if (Pa_OpenStream(&stream, NULL, &out_params, SOUND_RATE, 64, paClipOff, pa_callback,
+                      NULL) != paNoError ||
+        Pa_StartStream(stream) != paNoError) {
+        stream = NULL;
+        Pa_Terminate();
+        return 0;
+    }
+    return 1;
+}
+
+void pa_stop(void)
+{
+    // Abort waits for the callback to finish, so the caller may then change the tone.
+    if (stream) {
+        Pa_AbortStream(stream);
+        Pa_CloseStream(stream);
+        stream = NULL;
+    }
+}
+
+}  // namespace
+
+const struct HostOps HOST_Window = {
+    "window", clock_start, RTCLOCK_NowMs, rt_idle, window_open, window_events,
+    window_flush, window_redraw, pa_init, pa_start, pa_stop,
+};

@@ -1,0 +1,93 @@
+// Real-time tick: a host thread wakes every 1 ms on absolute deadlines, parks the main
+// thread in a signal handler, runs ALARMhandler, and lets it go on.
+#include "emu/rt_clock.h"
+#include "core/clock.h"
+#include "core/console.h"
+#include <atomic>
+#include <errno.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+static pthread_t main_thread;
+static pthread_t timer_thread;
+static std::atomic<int> parked{0};
+static std::atomic<int> release{0};
+static struct RtClockStats stats;
+
+static void park_handler(int)
+{
+    int saved = errno;
+    parked.store(1, std::memory_order_release);
+    while (!release.load(std::memory_order_acquire)) {
+    }
+    release.store(0, std::memory_order_relaxed);
+    errno = saved;
+}
+
+static u64 ns_now(void)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (u64)ts.tv_sec * 1000000000ull + ts.tv_nsec;
+}
+
+static void *timer_main(void *)
+{
+    u64 next = ns_now() + 100 * 1000000ull;  // first tick 100 ms after start
+    for (;;) {
+        struct timespec ts = {(time_t)(next / 1000000000ull), (long)(next % 1000000000ull)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, NULL) == EINTR) {
+        }
+        u64 woke = ns_now();
+        u64 late = woke - next;
+        pthread_kill(main_thread, SIGUSR2);
+        while (!parked.load(std::memory_order_acquire)) {
+        }
+        parked.store(0, std::memory_order_relaxed);
+        CONSOLE_SetInTick(1);
+        ALARMhandler();
+        CONSOLE_SetInTick(0);
+        release.store(1, std::memory_order_release);
+        stats.ticks++;
+        if (late > stats.worst_late_ns)
+            stats.worst_late_ns = late;
+        next += 1000000ull;
+        u64 now = ns_now();
+        if (now >= next)  // woke late: drop the missed ticks, keep whole milliseconds
+            next += ((now - next) / 1000000ull + 1) * 1000000ull;
+    }
+    return NULL;
+}
+
+int RTCLOCK_Start(void)
+{
+    main_thread = pthread_self();
+    struct sigaction sa;
+    memset(&sa, 0, sizeof(sa));
+    sa.sa_handler = park_handler;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    if (sigaction(SIGUSR2, &sa, NULL) != 0)
+        return 0;
+    return pthread_create(&timer_thread, NULL, timer_main, NULL) == 0;
+}
+
+u32 RTCLOCK_NowMs(void)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return (u32)((u64)ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+}
+
+const struct RtClockStats *RTCLOCK_Stats(void) { return &stats; }
+
+clockid_t RTCLOCK_ThreadCpuClock(void)
+{
+    clockid_t id;
+    pthread_getcpuclockid(timer_thread, &id);
+    return id;
+}

@@ -1,0 +1,14 @@
+// The real-time 1 ms tick of the window back end.
+#pragma once
+#include "core/common.h"
+#include <time.h>
+
+struct RtClockStats {
+    u64 ticks;          // handler runs
+    u64 worst_late_ns;  // worst wake-up lateness
+};
+
+int RTCLOCK_Start(void);  // 0 if the timer thread cannot be created
+u32 RTCLOCK_NowMs(void);  // wall clock, ms since the epoch truncated to 32 bits
+const struct RtClockStats *RTCLOCK_Stats(void);
+clockid_t RTCLOCK_ThreadCpuClock(void);  // CPU time of the timer thread

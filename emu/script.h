@@ -1,0 +1,31 @@
+// The headless script: commands parsed up front, run on virtual time.
+#pragma once
+#include "core/common.h"
+
+// A script command: its first word(s) and handlers. check validates the arguments at load
+// time (returns NULL if fine, else a message); run executes it on virtual time.
+struct ScriptCommand {
+    const char *name;     // e.g. "wait", "print channels"
+    const char *(*check)(const char *args);
+    void (*run)(const char *args);
+};
+extern const struct ScriptCommand script_commands[];
+
+// Loads and checks FILE ("-" = stdin); on a bad line prints "script:LINE: message" to
+// standard error and exits 2.
+void SCRIPT_Load(const char *file);
+// Applies the press/release lines that come before the first wait.
+void SCRIPT_ApplyLeading(void);
+// Runs every command that is due now; exits 0 after the last one.
+void SCRIPT_Step(void);
+// The virtual clock moved one millisecond on.
+void SCRIPT_TickDone(void);
+// Makes the script wait ms more milliseconds (for command handlers).
+void SCRIPT_Wait(u32 ms);
+
+// Key name (one character, Left, Right, Up, Down, Return, Escape) to a key event.
+int SCRIPT_ParseKey(const char *name, int *text, int *keycode, int *shift);
+
+// Screen output shared with tests.
+void SCRIPT_PrintScreen(void);
+int SCRIPT_WriteScreenshot(const char *path);  // .png or .pbm; 0 on failure

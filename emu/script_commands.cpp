@@ -1,0 +1,116 @@
+// The headless script's commands. Later features add rows to script_commands.
+#include "core/console.h"
+#include "core/hardware.h"
+#include "core/model.h"
+#include "core/placeholders.h"
+#include "emu/emu.h"
+#include "emu/host.h"
+#include "emu/script.h"
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+const char *check_none(const char *args) { return *args ? "unexpected argument" : NULL; }
+
+const char *check_uint(const char *args)
+{
+    if (!*args)
+        return "missing number";
+    char *end;
+    unsigned long v = strtoul(args, &end, 10);
+    if (*end || args[0] == '-' || v > 0xFFFFFFFFul)
+        return "not a number of milliseconds";
+    return NULL;
+}
+
+const char *check_key(const char *args)
+{
+    int t, k, s;
+    return SCRIPT_ParseKey(args, &t, &k, &s) ? NULL : "unknown key";
+}
+
+void run_wait(const char *args) { SCRIPT_Wait((u32)strtoul(args, NULL, 10)); }
+
+void run_press(const char *args)
+{
+    int t, k, s;
+    SCRIPT_ParseKey(args, &t, &k, &s);
+    EMU_KeyDown(t, k, s);
+}
+
+void run_release(const char *args)
+{
+    int t, k, s;
+    SCRIPT_ParseKey(args, &t, &k, &s);
+    EMU_KeyUp(t, k, s);
+}
+
+void run_power_off(const char *) { gui.powerdown = 1; }
+
+const char *check_close(const char *args)
+{
+    return strcmp(args, "save") == 0 || strcmp(args, "nosave") == 0
+               ? NULL
+               : "close needs 'save' or 'nosave'";
+}
+
+void run_close(const char *args)
+{
+    if (strcmp(args, "save") == 0) {
+        CONFIG_SaveModelIfNeeded();
+        CONFIG_SaveTxIfNeeded();
+    }
+    HOST_Exit(0);
+}
+
+void print_values(const char *label, const s16 *values, int n)
+{
+    char buf[512];
+    int len = snprintf(buf, sizeof(buf), "%s", label);
+    for (int i = 0; i < n; i++)
+        len += snprintf(buf + len, sizeof(buf) - len, " %d", values[i]);
+    CONSOLE_Printf("%s\n", buf);
+}
+
+void run_print_inputs(const char *)
+{
+    s16 v[NUM_INPUTS];
+    for (int i = 0; i < NUM_INPUTS; i++)
+        v[i] = CHAN_ReadInput(i + 1);
+    print_values("inputs:", v, NUM_INPUTS);
+}
+
+void run_print_channels(const char *) { print_values("channels:", Channels, NUM_OUT_CHANNELS); }
+void run_print_raw(const char *) { print_values("raw:", raw, NUM_SOURCES + 1); }
+void run_print_screen(const char *) { SCRIPT_PrintScreen(); }
+
+const char *check_screenshot(const char *args)
+{
+    size_t n = strlen(args);
+    if (n < 5 || (strcmp(args + n - 4, ".png") && strcmp(args + n - 4, ".pbm")))
+        return "screenshot needs a .png or .pbm file name";
+    return NULL;
+}
+
+void run_screenshot(const char *args)
+{
+    if (!SCRIPT_WriteScreenshot(args))
+        CONSOLE_Printf("screenshot: cannot write '%s'\n", args);
+}
+}  // namespace
+
+const struct ScriptCommand script_commands[] = {
+    {"wait", check_uint, run_wait},
+    {"press", check_key, run_press},
+    {"release", check_key, run_release},
+    {"key", check_key, NULL},  // expanded when loading
+    {"power-off", check_none, run_power_off},
+    {"close", check_close, run_close},
+    {"print inputs", check_none, run_print_inputs},
+    {"print channels", check_none, run_print_channels},
+    {"print raw", check_none, run_print_raw},
+    {"print screen", check_none, run_print_screen},
+    {"screenshot", check_screenshot, run_screenshot},
+    {NULL, NULL, NULL},
+};
