@@ -1,0 +1,65 @@
+#include "tests/support/headless.h"
+#include <fstream>
+#include <sstream>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+std::string make_temp_dir()
+{
+    char dir[] = "/tmp/kestrix-test-XXXXXX";
+    if (!mkdtemp(dir))
+        abort();
+    return dir;
+}
+
+void write_file(const std::string &path, const std::string &text)
+{
+    std::string cmd = "mkdir -p \"$(dirname '" + path + "')\"";
+    if (system(cmd.c_str()) != 0)
+        abort();
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void copy_shipped_data(const std::string &dir)
+{
+    std::string cmd = "mkdir -p '" + dir + "/filesystem' && cp -r '" KESTRIX_SOURCE_DIR
+                      "/filesystem/devo10' '" + dir + "/filesystem/'";
+    if (system(cmd.c_str()) != 0)
+        abort();
+}
+
+HeadlessResult run_headless(const std::string &script, const std::string &data_dir,
+                            const std::string &extra_args)
+{
+    std::string dir = make_temp_dir();
+    write_file(dir + "/script.txt", script);
+    std::string data = data_dir.empty() ? dir : data_dir;
+    std::string cmd = "cd '" + dir + "' && '" KESTRIX_BINARY "' --headless --script script.txt --data '" +
+                      data + "' " + extra_args + " > out.txt 2> err.txt";
+    int rc = system(cmd.c_str());
+    HeadlessResult r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = read_file(dir + "/out.txt");
+    r.err = read_file(dir + "/err.txt");
+    return r;
+}
+
+std::string lines_starting(const std::string &out, const std::string &prefix)
+{
+    std::istringstream in(out);
+    std::string line, result;
+    while (std::getline(in, line))
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            result += line + "\n";
+    return result;
+}

@@ -1,0 +1,25 @@
+// Running the program headless from tests: a script in, standard output and status back.
+#pragma once
+#include <string>
+
+struct HeadlessResult {
+    int status;       // exit status (-1 if it did not exit normally)
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// Runs `kestrix --headless --script <file with script> [--data data_dir] extra_args`.
+// data_dir empty: a fresh empty directory is used (no data folder). Use
+// KESTRIX_SOURCE_DIR for the shipped data directory.
+HeadlessResult run_headless(const std::string &script, const std::string &data_dir = KESTRIX_SOURCE_DIR,
+                            const std::string &extra_args = "");
+
+// A fresh temporary directory (removed by the OS's tmp cleaning; tests may reuse it).
+std::string make_temp_dir();
+// Copies the shipped data folder into dir/filesystem/devo10 (for tests that save files).
+void copy_shipped_data(const std::string &dir);
+// Writes text to path, creating parent folders.
+void write_file(const std::string &path, const std::string &text);
+std::string read_file(const std::string &path);
+// Lines of out that start with prefix.
+std::string lines_starting(const std::string &out, const std::string &prefix);
