@@ -28,7 +28,6 @@ u8 CONFIG_ReadModel(u8 model_num)
 }
 u8 CONFIG_GetCurrentModel(void) { return Transmitter.current_model; }
 u8 CONFIG_SaveModelIfNeeded(void) { return 0; }
-void CONFIG_ReadLang(u8 language) { (void)language; }
 
 // display theme, fonts, images
 void CONFIG_ReadDisplay(void) {}

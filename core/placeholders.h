@@ -10,7 +10,6 @@ int CONFIG_SaveTxIfNeeded(void);
 u8 CONFIG_ReadModel(u8 model_num);
 u8 CONFIG_GetCurrentModel(void);
 u8 CONFIG_SaveModelIfNeeded(void);
-void CONFIG_ReadLang(u8 language);
 
 // display theme, fonts, images
 void CONFIG_ReadDisplay(void);

@@ -4,6 +4,7 @@
 #include "core/hardware.h"
 #include "core/model.h"
 #include "core/placeholders.h"
+#include "config/ini.h"
 #include "pages/usb.h"
 
 struct StartupTrace startup_trace;
