@@ -23,6 +23,8 @@ void LCD_DrawUSBLogo(int lcd_width, int lcd_height);
 void MIXER_Init(void);
 void MIXER_CalcChannels(void);
 const char *INPUT_SourceName(char *buf, unsigned src);
+#define APPLY_SAFETY 0x04
+s16 MIXER_GetChannel(unsigned channel, unsigned flags);  // output channel 0..29
 
 // services
 void BUTTON_Handler(void);
@@ -33,12 +35,14 @@ u8 BATTERY_Check(void);
 void AUTODIMMER_Init(void);
 void AUTODIMMER_Update(void);
 
-// radio
-void SPI_ProtoInit(void);
-void PROTOCOL_Init(u8 force);
-void PROTOCOL_CheckDialogs(void);
 
 // GUI and pages
+// System dialogs driven by PROTOCOL_CheckDialogs. Until the pages exist they keep the
+// dialog's state and text and print one console line when they open, change and close.
+void PAGE_ShowSafetyDialog(void);
+void PAGE_DisableSafetyDialog(u8 disable);
+void PAGE_ShowBindingDialog(u8 update);
+void PAGE_CloseBindingDialog(void);
 void GUI_HandleButtons(u8 enable);
 void GUI_DrawScreen(void);
 void GUI_RefreshScreen(void);

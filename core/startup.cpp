@@ -6,6 +6,7 @@
 #include "core/placeholders.h"
 #include "config/ini.h"
 #include "pages/usb.h"
+#include "protocol/protocol.h"
 
 struct StartupTrace startup_trace;
 

@@ -6,6 +6,7 @@
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "emu/script.h"
+#include "protocol/protocol.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -81,6 +82,8 @@ void run_print_inputs(const char *)
     print_values("inputs:", v, NUM_INPUTS);
 }
 
+void run_bind(const char *) { PROTOCOL_BindPressed(); }
+
 void run_print_channels(const char *) { print_values("channels:", Channels, NUM_OUT_CHANNELS); }
 void run_print_raw(const char *) { print_values("raw:", raw, NUM_SOURCES + 1); }
 void run_print_screen(const char *) { SCRIPT_PrintScreen(); }
@@ -107,6 +110,7 @@ const struct ScriptCommand script_commands[] = {
     {"key", check_key, NULL},  // expanded when loading
     {"power-off", check_none, run_power_off},
     {"close", check_close, run_close},
+    {"bind", check_none, run_bind},
     {"print inputs", check_none, run_print_inputs},
     {"print channels", check_none, run_print_channels},
     {"print raw", check_none, run_print_raw},

@@ -1,0 +1,102 @@
+// The emulated CYRF6936: register writes go to the test hook, the configuration and the
+// packets are printed, reads answer what the protocols poll for.
+#include "protocol/interface.h"
+#include "core/util.h"
+#include <string.h>
+
+#define CYRF_TX_IRQ_STATUS 0x04
+#define CYRF_TX_STATUS_ANSWER 0x9A  // bit 1: transmission complete
+
+static const u8 mfg_id[6] = {0xF8, 0xA4, 0x79, 0x00, 0x00, 0x00};
+
+static u8 power_step(u32 power) { return power < TXPOWER_LAST ? (u8)power : TXPOWER_LAST - 1; }
+
+void CYRF_Reset(void) {}
+void CYRF_Initialize(void) {}
+void CYRF_StartReceive(void) {}
+
+void CYRF_WriteRegister(u8 address, u8 data)
+{
+    RADIO_ReportWrite(CHIP_CYRF6936, RADIO_WRITE_REG, address, data, NULL, 0);
+}
+
+u8 CYRF_ReadRegister(u8 address)
+{
+    if (address == CYRF_TX_IRQ_STATUS) {
+        CONSOLE_Printf("Transmit successful\n");
+        return CYRF_TX_STATUS_ANSWER;
+    }
+    return 0;
+}
+
+void CYRF_ReadDataPacket(u8 data[16]) { (void)data; }
+
+void CYRF_GetMfgData(u8 data[6]) { memcpy(data, mfg_id, sizeof(mfg_id)); }
+
+void CYRF_ConfigRxTx(u32 transmit)
+{
+    CONSOLE_Printf("Switching to %s mode\n", transmit ? "transmit" : "receive");
+}
+
+void CYRF_ConfigRFChannel(u8 channel) { CONSOLE_Printf("Changed channel to %02x\n", channel); }
+
+void CYRF_ConfigCRCSeed(u16 seed)
+{
+    CONSOLE_Printf("CRC: LSB=%02x MSB=%02x\n", seed & 0xFF, seed >> 8);
+}
+
+void CYRF_ConfigSOPCode(const u8 code[8])
+{
+    char line[64] = "";
+    CONSOLE_Printf("SOPCode:%s\n", RADIO_FormatHex(line, sizeof(line), " %02x", code, 8, 1));
+}
+
+void CYRF_ConfigDataCode(const u8 *code, u8 length)
+{
+    char line[800] = "";
+    CONSOLE_Printf("DATACode:%s\n",
+                   RADIO_FormatHex(line, sizeof(line), " %02x", code, length, 1));
+}
+
+void CYRF_WritePreamble(u32 preamble)
+{
+    CONSOLE_Printf("Preamble: %02x %02x %02x\n", (unsigned)(preamble & 0xFF),
+                   (unsigned)((preamble >> 8) & 0xFF), (unsigned)((preamble >> 16) & 0xFF));
+}
+
+void CYRF_SetPower(u8 power)
+{
+    CONSOLE_Printf("Set Tx Power to %s\n", RADIO_TX_POWER_VAL[power_step(power)]);
+}
+
+void CYRF_WriteDataPacketLen(const u8 *data, u8 length)
+{
+    char line[800] = "";
+    CONSOLE_Printf("%s\n", RADIO_FormatHex(line, sizeof(line), "%02x ", data, length, 0));
+}
+
+void CYRF_WriteDataPacket(const u8 data[16]) { CYRF_WriteDataPacketLen(data, 16); }
+
+u8 CYRF_ReadRSSI(u32 dummy_read)
+{
+    (void)dummy_read;
+    return (u8)rand32();
+}
+
+u8 CYRF_MaxPower(void) { return 0; }
+
+void CYRF_FindBestChannels(u8 *channels, u8 count, u8 min_spacing, u8 min_channel,
+                           u8 max_channel)
+{
+    // The emulator hears no noise: the lowest channels at the given spacing.
+    int lo = min_channel < 4 ? 4 : min_channel;
+    int hi = max_channel > 80 ? 80 : max_channel;
+    memset(channels, 0, count);
+    int c = lo;
+    for (int i = 0; i < count; i++) {
+        channels[i] = (u8)c;
+        c += min_spacing;
+        if (c > hi)
+            break;
+    }
+}
