@@ -2,7 +2,7 @@
 // (emu/clock_host.cpp); everything the tick decides lives here.
 #include "core/clock.h"
 #include "core/hardware.h"
-#include "core/placeholders.h"
+#include "mixer/mixer.h"
 #include "emu/emu.h"
 
 volatile u8 priority_ready;

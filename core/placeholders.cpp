@@ -4,6 +4,8 @@
 #include "core/console.h"
 #include "core/util.h"
 #include "protocol/protocol.h"
+#include "mixer/inputs.h"
+#include "mixer/trims.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -27,6 +29,7 @@ u8 CONFIG_ReadModel(u8 model_num)
 {
     clear_model(1);
     snprintf(Model.name, sizeof(Model.name), "Model%d", model_num);
+    MIXER_RegisterTrimButtons();
     return 1;
 }
 u8 CONFIG_GetCurrentModel(void) { return Transmitter.current_model; }
@@ -45,36 +48,13 @@ void LCD_DrawUSBLogo(int lcd_width, int lcd_height)
     CONSOLE_Printf("USB drive shown\n");
 }
 
-// mixer engine
-void MIXER_Init(void)
-{
-    memset(raw, 0, sizeof(raw));
-    memset(Channels, 0, sizeof(Channels));
-}
-void MIXER_CalcChannels(void) {}
-const char *INPUT_SourceName(char *buf, unsigned src)
-{
-    static const char *const names[] = {"None", "AIL", "ELE", "THR", "RUD", "HOLD0", "HOLD1",
-                                        "AIL DR0", "AIL DR1", "ELE DR0", "ELE DR1", "FMODE0",
-                                        "FMODE1"};
-    src &= 0x7f;
-    strcpy(buf, src < ARRAY_SIZE(names) ? names[src] : "");
-    return buf;
-}
-
-s16 MIXER_GetChannel(unsigned channel, unsigned flags)
-{
-    (void)flags;
-    return channel < NUM_OUT_CHANNELS ? Channels[channel] : 0;
-}
-
 // services
-void BUTTON_Handler(void) {}
 void MUSIC_Play(u16 music) { (void)music; }
 void TIMER_Update(void) {}
 void TELEMETRY_Alarm(void) {}
 u8 BATTERY_Check(void) { return 0; }
 void AUTODIMMER_Init(void) {}
+void AUTODIMMER_Check(void) {}
 void AUTODIMMER_Update(void) {}
 
 // GUI and pages

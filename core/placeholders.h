@@ -19,20 +19,13 @@ u8 LCD_SetFont(unsigned int id);
 void LCD_SetFontColor(u16 colour);
 void LCD_DrawUSBLogo(int lcd_width, int lcd_height);
 
-// mixer engine
-void MIXER_Init(void);
-void MIXER_CalcChannels(void);
-const char *INPUT_SourceName(char *buf, unsigned src);
-#define APPLY_SAFETY 0x04
-s16 MIXER_GetChannel(unsigned channel, unsigned flags);  // output channel 0..29
-
 // services
-void BUTTON_Handler(void);
 void MUSIC_Play(u16 music);
 void TIMER_Update(void);
 void TELEMETRY_Alarm(void);
 u8 BATTERY_Check(void);
 void AUTODIMMER_Init(void);
+void AUTODIMMER_Check(void);
 void AUTODIMMER_Update(void);
 
 

@@ -5,6 +5,8 @@
 #include "core/model.h"
 #include "core/placeholders.h"
 #include "config/ini.h"
+#include "mixer/mixer.h"
+#include "services/buttons.h"
 #include "pages/usb.h"
 #include "protocol/protocol.h"
 

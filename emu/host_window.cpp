@@ -4,6 +4,7 @@
 #include "core/hardware.h"
 #include "core/model.h"
 #include "core/placeholders.h"
+#include "mixer/inputs.h"
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "emu/rt_clock.h"

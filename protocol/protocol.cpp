@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/placeholders.h"
+#include "mixer/mixer.h"
 #include <stdio.h>
 #include <stdlib.h>
 

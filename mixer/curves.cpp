@@ -1,0 +1,160 @@
+// Curve evaluation in integer arithmetic on the +/-10000 scale.
+#include "mixer/curves.h"
+#include <stdio.h>
+
+static const char *const curve_names[] = {
+    "1-to-1", "Fixed", "Min/Max", "Zero/Max", "> 0", "< 0", "ABSVAL", "EXPO",
+    "Deadband", "3 Point", "5 Point", "7 Point", "9 Point", "11 Point", "13 Point",
+};
+
+static s32 clamp_pct100(s32 k) { return k > 100 ? 100 : k < -100 ? -100 : k; }
+
+// (k t + (100 - k) u) / 100 with t = u^3 / 10^8: k = 100 is the pure cubic.
+static u32 expou(u32 u, u32 k)
+{
+    u32 t = u * u / 10000;
+    t = t * u / 10000;
+    return (k * t + (100 - k) * u + 50) / 100;
+}
+
+static s32 expo(s32 x, const s8 *p)
+{
+    int neg = x < 0;
+    // Parameters beyond +/-100 are never produced by the editors; clamping keeps the
+    // unsigned arithmetic of expou meaningful.
+    s32 k = clamp_pct100(neg ? p[1] : p[0]);
+    if (k == 0)
+        return x;
+    u32 u = neg ? -x : x;
+    s32 y = k < 0 ? 10000 - (s16)expou(10000 - u, -k) : (s16)expou(u, k);
+    return neg ? -y : y;
+}
+
+// The ratio of the dead-banded value to the input, 0..10000 (does not follow the sign).
+static s32 deadband(s32 x, const s8 *p)
+{
+    int neg = x < 0;
+    s32 k = (u8)(neg ? p[1] : p[0]);
+    if (k == 0)
+        return 10000;
+    s32 u = neg ? -x : x;
+    if (k * 10 > u)
+        return 0;
+    return ((1000 * u - 10000 * k) / (1000 - k)) * 10000 / u;
+}
+
+// Straight segments interpolated in whole percent between whole-percent breakpoints.
+static s32 points_straight(s32 x, const s8 *p, int n)
+{
+    s32 s = 20000 / (n - 1);
+    for (int i = 0; i < n - 1; i++) {
+        s32 x0 = ((i * s - 10000) / 100) * 100;
+        s32 x1 = ((i * s - 10000 + s) / 100) * 100;
+        if (x0 <= x && x <= x1)
+            return ((x - x0) * (p[i + 1] - p[i]) / (x1 - x0) + p[i]) * 100;
+    }
+    return p[n - 1] * 100;
+}
+
+// Tangent at point k of n in 1024ths of a percent per percent: the mean of the
+// neighbouring slopes, flat at a local extreme, at most three times either slope.
+static s32 tangent(const s8 *p, int k, int n)
+{
+    s32 dx = 200 / (n - 1);
+    if (k == 0)
+        return ((p[1] - p[0]) * 1024) / dx;
+    if (k == n - 1)
+        return ((p[k] - p[k - 1]) * 1024) / dx;
+    s32 a = ((p[k] - p[k - 1]) * 1024) / dx;
+    s32 b = ((p[k + 1] - p[k]) * 1024) / dx;
+    if (a == 0 || b == 0 || (a < 0) != (b < 0))
+        return 0;
+    s32 m = (a + b) / 2;
+    if ((m * 1024) / a > 3072)
+        return 3 * a;
+    if ((m * 1024) / b > 3072)
+        return 3 * b;
+    return m;
+}
+
+// Cubic Hermite spline in 10-bit fixed point (1024 = 1.0); '/ 1024' truncates toward 0.
+static s32 points_smooth(s32 x, const s8 *p, int n)
+{
+    s32 s = 20000 / (n - 1);
+    int i = 0;
+    s32 x0 = -10000, x1 = -10000 + s;
+    for (; i < n - 2; i++) {
+        x0 = i * s - 10000;
+        x1 = x0 + s;
+        if (x <= x1)
+            break;
+    }
+    if (i == n - 2) {
+        x0 = i * s - 10000;
+        x1 = 10000;
+    }
+    s32 m0 = tangent(p, i, n), m1 = tangent(p, i + 1, n);
+    s32 h = x1 - x0;
+    s32 t = ((x - x0) * 1024) / h;
+    s32 t2 = (t * t) / 1024;
+    s32 t3 = (t2 * t) / 1024;
+    s32 h00 = 2 * t3 - 3 * t2 + 1024;
+    s32 h10 = t3 - 2 * t2 + t;
+    s32 h01 = 3 * t2 - 2 * t3;
+    s32 h11 = t3 - t2;
+    return (p[i] * 100 * h00 + ((m0 * h10) / 1024) * h + p[i + 1] * 100 * h01 +
+            ((m1 * h11) / 1024) * h) / 1024;
+}
+
+s16 CURVE_Evaluate(s32 value, const struct Curve *curve)
+{
+    s32 x = (s16)value;
+    x = x > CHAN_MAX_VALUE ? CHAN_MAX_VALUE : x < CHAN_MIN_VALUE ? CHAN_MIN_VALUE : x;
+    const s8 *p = curve->points;
+    s32 p0 = p[0] * 100, d;
+    switch (curve->type) {
+    case CURVE_FIXED: return CHAN_MAX_VALUE;
+    case CURVE_MIN_MAX: return x < p0 ? CHAN_MIN_VALUE : CHAN_MAX_VALUE;
+    case CURVE_ZERO_MAX: return x < p0 ? 0 : CHAN_MAX_VALUE;
+    case CURVE_GT_ZERO:
+        d = 10000 - p0;
+        return d <= 0 || x < p0 ? 0 : (x - p0) * 10000 / d;
+    case CURVE_LT_ZERO:
+        d = -p0 - 10000;
+        return d >= 0 || x > p0 ? 0 : (p0 - x) * 10000 / d;
+    case CURVE_ABSVAL:
+        d = x < p0 ? -p0 - 10000 : 10000 - p0;
+        if (x < p0 ? d >= 0 : d <= 0)
+            return 0;
+        return (x - p0) * 10000 / d;
+    case CURVE_EXPO: return (s16)expo(x, p);
+    case CURVE_DEADBAND: return (s16)deadband(x, p);
+    case CURVE_3POINT: case CURVE_5POINT: case CURVE_7POINT:
+    case CURVE_9POINT: case CURVE_11POINT: case CURVE_13POINT: {
+        int n = 2 * curve->type - 15;
+        return (s16)(curve->smooth ? points_smooth(x, p, n) : points_straight(x, p, n));
+    }
+    default: return x;  // CURVE_NONE, and unknown types pass through
+    }
+}
+
+const char *CURVE_GetName(char *buf, const struct Curve *curve)
+{
+    if (curve->type == CURVE_EXPO) {
+        snprintf(buf, CURVE_NAME_LEN, "EXPO %d", curve->points[0]);
+        return buf;
+    }
+    return curve->type <= CURVE_MAX ? curve_names[curve->type] : "Unknown";
+}
+
+u8 CURVE_NumPoints(const struct Curve *curve)
+{
+    u8 t = curve->type;
+    if (t <= CURVE_FIXED || t > CURVE_MAX)
+        return 0;
+    if (t < CURVE_EXPO)
+        return 1;
+    if (t <= CURVE_DEADBAND)
+        return 2;
+    return 2 * t - 15;
+}
