@@ -5,10 +5,9 @@
 #include "core/console.h"
 #include "core/placeholders.h"
 #include "mixer/mixer.h"
+#include "services/music.h"
 #include <stdio.h>
 #include <stdlib.h>
-
-#define MUSIC_DONE_BINDING 6  // "done_binding" tune
 
 const char *const ProtocolNames[PROTOCOL_COUNT] = {
     "None", "DEVO", "WK2801", "WK2601", "WK2401", "DSM2", "DSMX",
