@@ -10,8 +10,6 @@
 #include "pages/usb.h"
 #include "protocol/protocol.h"
 
-struct StartupTrace startup_trace;
-
 void Init(void)
 {
     PWR_Init();
@@ -67,6 +65,15 @@ void EventLoop(void)
     GUI_RefreshScreen();
 }
 
+void STARTUP_WaitFirstPeriod(void)
+{
+    priority_ready = 0;
+    CLOCK_SetMsecCallback(LOW_PRIORITY, 100);
+    CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
+    while (!(priority_ready & PRIORITY_LOW_DUE))
+        HOST_Idle();
+}
+
 void FW_Main(void)
 {
     Init();
@@ -93,13 +100,7 @@ void FW_Main(void)
     MIXER_Init();
     PAGE_Init();
     CLOCK_StartWatchdog();
-    priority_ready = 0;
-    CLOCK_SetMsecCallback(LOW_PRIORITY, 100);
-    CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
-    while (!(priority_ready & PRIORITY_LOW_DUE))
-        HOST_Idle();
-    startup_trace.ready_ms = CLOCK_getms();
-    startup_trace.protocol_init_ms = CLOCK_getms();
+    STARTUP_WaitFirstPeriod();
     PROTOCOL_Init(0);
     GUI_DrawScreen();
     for (;;) {

@@ -8,9 +8,6 @@ void FW_Main(void) __attribute__((noreturn));
 // One main-loop pass.
 void EventLoop(void);
 
-// What start-up observed, for tests and the headless runner.
-struct StartupTrace {
-    u32 protocol_init_ms;  // clock when the protocol was first started
-    u32 ready_ms;          // clock when the first 100 ms period was seen
-};
-extern struct StartupTrace startup_trace;
+// Arms the 5 ms and 100 ms slots and waits for the first 100 ms period, so that the
+// channels have been computed before the protocol starts.
+void STARTUP_WaitFirstPeriod(void);

@@ -18,6 +18,8 @@
 #include <portaudio.h>
 #include <stdio.h>
 #include <string.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,16 +159,35 @@ int pa_callback(const void *, void *output, unsigned long frames,
     return SOUND_Fill((float *)output, frames) ? paComplete : paContinue;
 }
 
+// The audio libraries print their probing of every possible device on stderr; keep that
+// out of the user's console (our own messages say what matters).
+int quiet_pa_initialize(void)
+{
+    fflush(stderr);
+    int saved = dup(2);
+    int devnull = open("/dev/null", O_WRONLY);
+    if (devnull >= 0) {
+        dup2(devnull, 2);
+        close(devnull);
+    }
+    int err = Pa_Initialize();
+    if (saved >= 0) {
+        dup2(saved, 2);
+        close(saved);
+    }
+    return err;
+}
+
 int pa_init(void)
 {
-    if (Pa_Initialize() != paNoError) {
-        printf("Sound initialization failed.  Disabling sound\n");
+    if (quiet_pa_initialize() != paNoError) {
+        CONSOLE_Printf("Sound initialization failed.  Disabling sound\n");
         Pa_Terminate();
         return 0;
     }
     out_params.device = Pa_GetDefaultOutputDevice();
     if (out_params.device == paNoDevice) {
-        printf("Error: No default output device.\n");
+        CONSOLE_Printf("Error: No default output device.\n");
         Pa_Terminate();
         return 0;
     }

@@ -17,6 +17,7 @@ static pthread_t timer_thread;
 static std::atomic<int> parked{0};
 static std::atomic<int> release{0};
 static struct RtClockStats stats;
+static std::atomic<int> running{0};
 
 static void park_handler(int)
 {
@@ -38,7 +39,7 @@ static u64 ns_now(void)
 static void *timer_main(void *)
 {
     u64 next = ns_now() + 100 * 1000000ull;  // first tick 100 ms after start
-    for (;;) {
+    while (running.load(std::memory_order_relaxed)) {
         struct timespec ts = {(time_t)(next / 1000000000ull), (long)(next % 1000000000ull)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, NULL) == EINTR) {
         }
@@ -73,7 +74,19 @@ int RTCLOCK_Start(void)
     sigemptyset(&sa.sa_mask);
     if (sigaction(SIGUSR2, &sa, NULL) != 0)
         return 0;
-    return pthread_create(&timer_thread, NULL, timer_main, NULL) == 0;
+    running.store(1);
+    if (pthread_create(&timer_thread, NULL, timer_main, NULL) != 0) {
+        running.store(0);
+        return 0;
+    }
+    return 1;
+}
+
+void RTCLOCK_Stop(void)
+{
+    if (!running.exchange(0))
+        return;
+    pthread_join(timer_thread, NULL);
 }
 
 u32 RTCLOCK_NowMs(void)

@@ -9,6 +9,7 @@ struct RtClockStats {
 };
 
 int RTCLOCK_Start(void);  // 0 if the timer thread cannot be created
+void RTCLOCK_Stop(void);  // ends the ticking (tests, benchmarks)
 u32 RTCLOCK_NowMs(void);  // wall clock, ms since the epoch truncated to 32 bits
 const struct RtClockStats *RTCLOCK_Stats(void);
 clockid_t RTCLOCK_ThreadCpuClock(void);  // CPU time of the timer thread

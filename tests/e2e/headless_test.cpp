@@ -1,0 +1,162 @@
+// The program run headless: command line, script errors, keys to inputs, start-up paths.
+#include "tests/support/headless.h"
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string.h>
+#include <vector>
+
+namespace {
+std::vector<int> values(const std::string &out, const std::string &label, int nth = 0)
+{
+    std::istringstream lines(lines_starting(out, label));
+    std::string line;
+    for (int i = 0; i <= nth; i++)
+        if (!std::getline(lines, line))
+            return {};
+    std::istringstream in(line.substr(label.size()));
+    std::vector<int> v;
+    int x;
+    while (in >> x)
+        v.push_back(x);
+    return v;
+}
+
+std::string repeat(const std::string &line, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s += line;
+    return s;
+}
+}  // namespace
+
+TEST(CommandLine, BadOptionsPrintUsageAndExit2)
+{
+    for (const char *args : {"--bogus", "--clock-start", "--clock-start abc", "--seed -1"}) {
+        HeadlessResult r = run_headless("wait 1\n", KESTRIX_SOURCE_DIR, args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("Usage: kestrix"), std::string::npos) << args;
+        EXPECT_EQ(r.out, "") << "nothing ran for " << args;
+    }
+}
+
+TEST(CommandLine, VersionNamesTheProduct)
+{
+    HeadlessResult r = run_headless("", KESTRIX_SOURCE_DIR, "--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Kestrix ", 0), 0u) << r.out;
+}
+
+TEST(Script, MalformedLineStopsBeforeAnythingRuns)
+{
+    struct Case {
+        const char *script;
+        const char *err;
+    } cases[] = {
+        {"wait 10\nfrobnicate\n", "script:2: unknown command 'frobnicate'\n"},
+        {"# comment\n\nwait ten\n", "script:3: not a number of milliseconds\n"},
+        {"press Space\n", "script:1: unknown key\n"},
+        {"wait 5\nclose maybe\n", "script:2: close needs 'save' or 'nosave'\n"},
+        {"print inputs now\n", "script:1: unexpected argument\n"},
+        {"screenshot shot.gif\n", "script:1: screenshot needs a .png or .pbm file name\n"},
+    };
+    for (const auto &c : cases) {
+        HeadlessResult r = run_headless(c.script);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_EQ(r.err, c.err) << c.script;
+        EXPECT_EQ(r.out, "") << c.script;
+    }
+}
+
+TEST(Keys, SticksSwitchesAndUnknownKeys)
+{
+    std::string script = "wait 300\nprint inputs\n" + repeat("key q\n", 11) + "print inputs\n" +
+                         "key a\nprint inputs\n" + "key x\nprint inputs\n" + repeat("key x\n", 5) +
+                         "print inputs\nkey 7\nkey ~\nprint inputs\n";
+    HeadlessResult r = run_headless(script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // stick mode 2: left vertical is the throttle and starts at the bottom
+    EXPECT_EQ(values(r.out, "inputs:", 0),
+              (std::vector<int>{0, -10000, 0, 0, 10000, -10000, 10000, -10000, 10000, -10000, 10000, -10000}));
+    EXPECT_EQ(values(r.out, "inputs:", 1)[1], 10000);
+    EXPECT_EQ(values(r.out, "inputs:", 2)[1], 8000);
+    std::vector<int> ele = values(r.out, "inputs:", 3);
+    EXPECT_EQ(ele[8], -10000) << "ELE DR0";
+    EXPECT_EQ(ele[9], 10000) << "ELE DR1";
+    std::vector<int> back = values(r.out, "inputs:", 4);
+    EXPECT_EQ(back[8], 10000);
+    EXPECT_EQ(back[9], -10000);
+    EXPECT_EQ(values(r.out, "inputs:", 5), back) << "unmapped keys change nothing";
+}
+
+TEST(Keys, EveryKeyIsSafe)
+{
+    std::string script = "wait 200\n";
+    for (int c = 33; c < 127; c++)
+        if (c != '#' && c != '\'' && c != '\\')
+            script += std::string("key ") + (char)c + "\n";
+    script += "key Left\nkey Right\nkey Up\nkey Down\nkey Escape\nkey Return\nprint inputs\n";
+    HeadlessResult r = run_headless(script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(values(r.out, "inputs:").size(), 12u);
+}
+
+TEST(Startup, HeldEnterOrMissingDataGoesThroughTheUsbWait)
+{
+    const char *const usb[] = {"Wait Release\n", "Released\n", "Wait Press\n", "Pressed\n",
+                               "Wait Release\n", "Released\n"};
+    struct Case {
+        const char *name, *script;
+        bool no_data;
+    } cases[] = {
+        {"Enter held", "press Return\nwait 200\nprint inputs\nrelease Return\nwait 200\nkey Return\nwait 300\nprint inputs\n", false},
+        {"no data folder", "wait 200\nprint inputs\nkey Return\nwait 300\nprint inputs\n", true},
+    };
+    for (const auto &c : cases) {
+        HeadlessResult r = run_headless(c.script, c.no_data ? "" : KESTRIX_SOURCE_DIR);
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        size_t at = 0;
+        for (const char *line : usb) {
+            at = r.out.find(line, at);
+            ASSERT_NE(at, std::string::npos) << c.name << ": " << line << " in " << r.out;
+            at += strlen(line);
+        }
+        // the first print comes while start-up waits; configuration is read only after
+        EXPECT_LT(r.out.find("inputs:"), at) << c.name;
+        EXPECT_GT(r.out.find("Contrast: 5"), at) << c.name;
+        EXPECT_EQ(values(r.out, "inputs:", 0)[1], -10000) << "sticks not reset yet";
+        EXPECT_EQ(values(r.out, "inputs:", 1)[0], 0) << "reset once the main loop runs";
+    }
+}
+
+TEST(Startup, PowerOffWhileWaitingOnUsbEndsTheProgram)
+{
+    HeadlessResult r = run_headless("wait 100\npower-off\nwait 100\nprint inputs\n", "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lines_starting(r.out, "inputs:"), "");
+    EXPECT_EQ(r.out.find("Contrast"), std::string::npos);
+}
+
+TEST(Screen, PrintAndScreenshotShowTheClearedLcd)
+{
+    std::string dir = make_temp_dir();
+    std::string script = "wait 200\nprint screen\nscreenshot " + dir + "/s.pbm\nscreenshot " + dir + "/s.png\n";
+    HeadlessResult r = run_headless(script);
+    ASSERT_EQ(r.status, 0);
+    std::string dots = repeat(std::string(128, '.') + "\n", 64);
+    EXPECT_NE(r.out.find(dots), std::string::npos);
+    std::string pbm = read_file(dir + "/s.pbm");
+    EXPECT_EQ(pbm.rfind("P1\n128 64\n", 0), 0u);
+    EXPECT_EQ(pbm.size(), 10u + 64 * 2 * 65);
+    std::string png = read_file(dir + "/s.png");
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST(Clock, StartValueAndWrapRunTheSameScript)
+{
+    for (const char *start : {"", "--clock-start 4294967000"}) {
+        HeadlessResult r = run_headless("wait 1000\nkey e\nwait 500\nprint inputs\n", KESTRIX_SOURCE_DIR, start);
+        EXPECT_EQ(r.status, 0) << start;
+        EXPECT_EQ(values(r.out, "inputs:")[2], 2000) << start;
+    }
+}

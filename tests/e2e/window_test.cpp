@@ -1,0 +1,165 @@
+// The real window under Xvfb, driven with real X key events (xdotool) and captured with
+// ImageMagick's import.
+#include "tests/support/headless.h"
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+std::string sh(const std::string &cmd)
+{
+    std::string out;
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
+        out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+bool have(const char *tool) { return system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
+// FLTK windows on the display, in stacking order.
+std::vector<std::string> fltk_windows(const std::string &env)
+{
+    std::vector<std::string> ids;
+    std::string out = sh(env + " xwininfo -root -children 2>/dev/null | grep '\"FLTK\"'");
+    size_t p = 0;
+    while ((p = out.find("0x", p)) != std::string::npos) {
+        size_t e = out.find(' ', p);
+        ids.push_back(out.substr(p, e - p));
+        p = out.find('\n', e);
+    }
+    return ids;
+}
+
+class Window : public ::testing::Test {
+protected:
+    pid_t xvfb = 0, prog = 0;
+    std::string env, dir;
+
+    void SetUp() override
+    {
+        if (!have("Xvfb") || !have("xdotool") || !have("import") || !have("xwininfo"))
+            GTEST_SKIP() << "Xvfb, xdotool, xwininfo or import missing";
+        int display = 100 + getpid() % 800;
+        env = "DISPLAY=:" + std::to_string(display);
+        xvfb = fork();
+        if (xvfb == 0) {
+            std::string d = ":" + std::to_string(display);
+            if (!freopen("/dev/null", "w", stderr))
+                _exit(126);
+            execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                   (char *)NULL);
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && system((env + " xdpyinfo >/dev/null 2>&1").c_str()) != 0; i++)
+            usleep(50000);
+        dir = make_temp_dir();
+        copy_shipped_data(dir);
+        write_file(dir + "/filesystem/devo10/models/model1.ini", "");  // nameless: counts as changed
+    }
+
+    void TearDown() override
+    {
+        if (prog > 0) {
+            kill(prog, SIGKILL);
+            waitpid(prog, NULL, 0);
+        }
+        if (xvfb > 0) {
+            kill(xvfb, SIGTERM);
+            waitpid(xvfb, NULL, 0);
+        }
+    }
+
+    std::string start_program()
+    {
+        prog = fork();
+        if (prog == 0) {
+            setenv("DISPLAY", env.substr(8).c_str(), 1);
+            if (!freopen((dir + "/out.txt").c_str(), "w", stdout) || !freopen("/dev/null", "w", stderr))
+                _exit(126);
+            execl(KESTRIX_BINARY, KESTRIX_BINARY, "--data", dir.c_str(), (char *)NULL);
+            _exit(127);
+        }
+        for (int i = 0; i < 100; i++) {
+            auto w = fltk_windows(env);
+            if (!w.empty())
+                return w[0];
+            usleep(50000);
+        }
+        return "";
+    }
+
+    // Exit status of the program, or -1 if it is still running after timeout_ms.
+    int wait_exit(int timeout_ms)
+    {
+        for (int i = 0; i < timeout_ms / 20; i++) {
+            int st;
+            if (waitpid(prog, &st, WNOHANG) == prog) {
+                prog = 0;
+                return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+            }
+            usleep(20000);
+        }
+        return -1;
+    }
+
+    void key(const std::string &win, const std::string &k)
+    {
+        // no window manager: the pointer over a window gives it the keyboard
+        sh(env + " xdotool mousemove --window " + win + " 20 20 click 1 key " + k + " 2>/dev/null");
+    }
+};
+}  // namespace
+
+TEST_F(Window, ShowsTheGreyScreenAndEndsWithThePowerKey)
+{
+    std::string win = start_program();
+    ASSERT_FALSE(win.empty()) << "no window appeared";
+    std::string geo = sh(env + " xwininfo -id " + win);
+    EXPECT_NE(geo.find("Width: 576"), std::string::npos) << geo;
+    EXPECT_NE(geo.find("Height: 218"), std::string::npos) << geo;
+
+    usleep(300000);  // the first screen has been cleared by now
+    std::string ppm = sh(env + " import -window " + win + " -crop 256x128+0+45 ppm:-");
+    ASSERT_GT(ppm.size(), 256u * 128 * 3);
+    const unsigned char *px = (const unsigned char *)ppm.data() + ppm.size() - 256 * 128 * 3;
+    size_t grey = 0;
+    for (size_t i = 0; i < 256u * 128 * 3; i++)
+        grey += px[i] == 0xAA;
+    EXPECT_EQ(grey, 256u * 128 * 3) << "the LCD area is all background grey";
+
+    key(win, "q");
+    key(win, "apostrophe");
+    EXPECT_EQ(wait_exit(3000), 0);
+    std::string out = read_file(dir + "/out.txt");
+    EXPECT_NE(out.find("Brightness: 1\nBrightness: 5\nContrast: 5\n"), std::string::npos) << out;
+}
+
+TEST_F(Window, CloseQuestionExitEndsWithoutSaving)
+{
+    std::string win = start_program();
+    ASSERT_FALSE(win.empty());
+    usleep(300000);
+    sh(env + " " X11_CLOSE " " + win);
+    std::string dialog;
+    for (int i = 0; i < 100 && dialog.empty(); i++) {
+        for (const auto &w : fltk_windows(env))
+            if (w != win)
+                dialog = w;
+        usleep(50000);
+    }
+    ASSERT_FALSE(dialog.empty()) << "no close question";
+    key(dialog, "Return");  // Return is the "Exit" button
+    EXPECT_EQ(wait_exit(3000), 0);
+    EXPECT_EQ(read_file(dir + "/filesystem/devo10/models/model1.ini"), "");
+}
