@@ -50,7 +50,10 @@ const u8 *const ProtocolChannelMap[PROTOCOL_COUNT] = {
 };
 
 static ProtoCmdEntry PROTO_Cmds;  // entry of the loaded protocol, or NULL
-static volatile u8 proto_state;   // PROTO_LOADED | PROTO_READY | PROTO_BINDING | PROTO_BINDDLG
+// proto_state is split in two so that the tick's SetBindState never loses a main-loop
+// update (or the reverse): each byte has one writer at a time.
+static volatile u8 proto_state;   // PROTO_LOADED | PROTO_READY | PROTO_BINDDLG (main loop)
+static volatile u8 binding;       // PROTO_BINDING or 0 (SetBindState, DeInit)
 static volatile u32 bind_time;    // CLOCK_getms() at the end of the bind, or endless
 static ProtoCmdEntry test_entry[PROTOCOL_COUNT];  // tests' stand-ins for table rows
 
@@ -86,7 +89,7 @@ void PROTOCOL_SetTestEntry(int protocol, ProtoCmdEntry entry)
         test_entry[protocol] = entry;
 }
 
-u8 PROTOCOL_State(void) { return proto_state; }
+u8 PROTOCOL_State(void) { return proto_state | binding; }
 
 u8 PROTOCOL_HasModule(int protocol)
 {
@@ -113,8 +116,9 @@ void PROTOCOL_Load(void)
 void PROTOCOL_DeInit(void)
 {
     CLOCK_StopTimer();
-    if (active())
+    if (PROTO_Cmds)  // the entry last loaded, even if Model.protocol changed since
         PROTO_Cmds(PROTO_CMD_DEINIT);
+    binding = 0;
     proto_state = 0;
 }
 
@@ -126,7 +130,7 @@ void PROTOCOL_Init(u8 force)
     if (!force && PROTOCOL_CheckSafe())
         return;
     proto_state |= PROTO_READY;
-    if (active())
+    if (PROTO_Cmds)
         PROTO_Cmds(PROTO_CMD_INIT);
     else
         CLOCK_StopTimer();
@@ -226,7 +230,7 @@ u8 PROTOCOL_WaitingForSafe(void)
 void PROTOCOL_SetBindState(u32 msec)
 {
     if (msec == 0) {
-        proto_state &= ~PROTO_BINDING;
+        binding = 0;
         return;
     }
     if (msec == PROTO_BIND_ENDLESS) {
@@ -235,12 +239,12 @@ void PROTOCOL_SetBindState(u32 msec)
         u32 end = CLOCK_getms() + msec;
         bind_time = end == PROTO_BIND_ENDLESS ? end - 1 : end;  // keep it finite
     }
-    proto_state |= PROTO_BINDING;
+    binding = PROTO_BINDING;
 }
 
 u32 PROTOCOL_Binding(void)
 {
-    if (!(proto_state & PROTO_BINDING))
+    if (!binding)
         return 0;
     if (bind_time == PROTO_BIND_ENDLESS)
         return PROTO_BIND_ENDLESS;

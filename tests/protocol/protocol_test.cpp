@@ -117,20 +117,35 @@ TEST_F(Manager, QueriesGoToTheEntryAndChannelCountsClipAt12)
 
 TEST_F(Manager, ProtocolNumbersOutsideTheTableBehaveLikeNone)
 {
-    UseTestProtocol();
-    PROTOCOL_Init(0);  // loaded and running
     for (int bad : {14, 200, -1}) {
+        UseTestProtocol();
+        PROTOCOL_Init(0);  // loaded and running
         Model.protocol = (enum Protocol)bad;
         EXPECT_TRUE(PROTOCOL_HasModule(bad));
         EXPECT_FALSE(PROTOCOL_HasPowerAmp(bad));
         EXPECT_EQ(PROTOCOL_NumChannels(), 12) << bad;  // the stale entry is not asked
         EXPECT_EQ(PROTOCOL_MapChannel(3, 14), 14);
         tp.log.clear();
-        PROTOCOL_Init(0);
-        EXPECT_TRUE(tp.log.empty()) << bad;
+        PROTOCOL_Init(0);  // the entry loaded before hears DEINIT; nothing starts
+        EXPECT_EQ(tp.log, std::vector<std::string>{"deinit"}) << bad;
         EXPECT_EQ(CLOCK_TimerEnabled() & 4, 0);
         EXPECT_EQ(PROTOCOL_State(), PROTO_LOADED | PROTO_READY);
+        tp.log.clear();
+        PROTOCOL_Init(0);
+        EXPECT_TRUE(tp.log.empty()) << bad;
     }
+}
+
+TEST_F(Manager, DeInitReachesTheLoadedEntryAfterAProtocolChange)
+{
+    // The model page sets the new protocol, then DeInit must stop the old one's output.
+    UseTestProtocol(PROTOCOL_PPM);
+    PROTOCOL_Init(0);
+    Model.protocol = PROTOCOL_NONE;
+    tp.log.clear();
+    PROTOCOL_DeInit();
+    EXPECT_EQ(tp.log, std::vector<std::string>{"deinit"});
+    EXPECT_EQ(PROTOCOL_NumChannels(), 12);  // queries follow Model.protocol
 }
 
 TEST_F(Manager, ModuleNotWiredPrintsAndAnswersDefaults)
