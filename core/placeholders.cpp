@@ -49,9 +49,7 @@ void LCD_DrawUSBLogo(int lcd_width, int lcd_height)
 }
 
 // services
-void MUSIC_Play(u16 music) { (void)music; }
 void TIMER_Update(void) {}
-void TELEMETRY_Alarm(void) {}
 u8 BATTERY_Check(void) { return 0; }
 void AUTODIMMER_Init(void) {}
 void AUTODIMMER_Check(void) {}

@@ -20,9 +20,7 @@ void LCD_SetFontColor(u16 colour);
 void LCD_DrawUSBLogo(int lcd_width, int lcd_height);
 
 // services
-void MUSIC_Play(u16 music);
 void TIMER_Update(void);
-void TELEMETRY_Alarm(void);
 u8 BATTERY_Check(void);
 void AUTODIMMER_Init(void);
 void AUTODIMMER_Check(void);

@@ -9,6 +9,8 @@
 #include "services/buttons.h"
 #include "pages/usb.h"
 #include "protocol/protocol.h"
+#include "services/music.h"
+#include "services/telemetry.h"
 
 void Init(void)
 {
@@ -37,7 +39,7 @@ static void power_off(void)
         CONFIG_SaveTxIfNeeded();
     }
     if (Transmitter.music_shutdown) {
-        MUSIC_Play(1);  // "shutdown"
+        MUSIC_Play(MUSIC_SHUTDOWN);
         u32 started = CLOCK_getms();
         while ((u32)(CLOCK_getms() - started) < 700)
             HOST_Idle();
@@ -95,7 +97,7 @@ void FW_Main(void)
     LCD_Contrast(Transmitter.contrast);
     LCD_SetFont(CONFIG_DefaultFont());
     LCD_SetFontColor(CONFIG_DefaultFontColor());
-    MUSIC_Play(0);  // "startup"
+    MUSIC_Play(MUSIC_STARTUP);
     GUI_HandleButtons(1);
     MIXER_Init();
     PAGE_Init();

@@ -7,6 +7,7 @@
 #include "emu/host.h"
 #include "emu/script.h"
 #include "protocol/protocol.h"
+#include "emu/service_commands.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -116,5 +117,8 @@ const struct ScriptCommand script_commands[] = {
     {"print raw", check_none, run_print_raw},
     {"print screen", check_none, run_print_screen},
     {"screenshot", check_screenshot, run_screenshot},
+    {"print sound", SCRIPT_CheckPrintSound, SCRIPT_RunPrintSound},
+    {"telemetry", SCRIPT_CheckTelemetry, SCRIPT_RunTelemetry},
+    {"battery", SCRIPT_CheckBattery, SCRIPT_RunBattery},
     {NULL, NULL, NULL},
 };

@@ -28,7 +28,8 @@ struct RecordedNote {
     u32 duration;
 };
 #define SOUND_MAX_RECORDED 1024
-// Copies up to max notes recorded since the last call into notes; returns the count.
+// Copies up to max notes heard since the last call into notes (a note still sounding with
+// what has played of it so far; its rest comes with the next call); returns the count.
 int SOUND_TakeRecorded(struct RecordedNote *notes, int max);
 // Virtual time: advance the recorder by one millisecond.
 void SOUND_RecorderStep(void);

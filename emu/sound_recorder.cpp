@@ -6,11 +6,13 @@ static struct RecordedNote notes[SOUND_MAX_RECORDED];
 static int num_notes;
 static int active;
 static u32 left_ms;  // of the current note
+static int current_recorded;  // the sounding note is notes[num_notes - 1]
 
 static void begin_note(u32 ms)
 {
     left_ms = ms;
-    if (num_notes < SOUND_MAX_RECORDED) {
+    current_recorded = num_notes < SOUND_MAX_RECORDED;
+    if (current_recorded) {
         notes[num_notes].frequency = paData.frequency;
         notes[num_notes].volume = paData.volume;
         notes[num_notes].duration = 0;
@@ -31,12 +33,11 @@ int recorder_sound_start(void)
 
 void recorder_sound_stop(void) { active = 0; }
 
-
 void SOUND_RecorderStep(void)
 {
     if (!active)
         return;
-    if (num_notes > 0)
+    if (current_recorded)
         notes[num_notes - 1].duration++;
     if (--left_ms > 0)
         return;
@@ -54,10 +55,13 @@ void SOUND_RecorderStep(void)
 
 int SOUND_TakeRecorded(struct RecordedNote *out, int max)
 {
-    int n = num_notes < max ? num_notes : max;
-    memcpy(out, notes, sizeof(notes[0]) * n);
+    // a note cut before it sounded for a millisecond was never heard
+    int n = 0;
+    for (int i = 0; i < num_notes && n < max; i++)
+        if (notes[i].duration > 0)
+            out[n++] = notes[i];
     // a note still sounding stays for the next call, with what has played of it so far
-    if (active && num_notes > 0) {
+    if (active && current_recorded) {
         notes[0] = notes[num_notes - 1];
         notes[0].duration = 0;
         num_notes = 1;

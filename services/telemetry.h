@@ -82,6 +82,10 @@ const char *TELEMETRY_ShortName(char *buffer, int n);
 // Upper bound of an alarm threshold for value n (0 = not an alarm source).
 int TELEMETRY_GetMaxValue(int n);
 
+// Stores value n of the current layout, limited to its field's range; 0 if the layout has
+// no value n. For the headless runner and tests (protocols write the fields directly).
+int TELEMETRY_SetValue(int n, s32 value);
+
 // Protocols (from the tick): value n arrived. Numbers above 47 are ignored.
 void TELEMETRY_SetUpdated(int n);
 // Whether value n arrived in this or the previous 5 s window; TELEM_UPDATED_ANY: any value.

@@ -1,0 +1,79 @@
+// Headless script commands of the transmitter services.
+#include "emu/service_commands.h"
+#include "core/console.h"
+#include "emu/devices.h"
+#include "emu/sound.h"
+#include "services/telemetry.h"
+#include <errno.h>
+#include <stdlib.h>
+
+namespace {
+// Parses a whole signed decimal number in 32 bits; NULL end on failure.
+const char *parse_s32(const char *s, long *out)
+{
+    if (!*s)
+        return NULL;
+    char *end;
+    errno = 0;
+    long v = strtol(s, &end, 10);
+    if (end == s || errno || v < INT32_MIN || v > INT32_MAX)
+        return NULL;
+    *out = v;
+    return end;
+}
+
+int is_value_number(long n)
+{
+    return (n >= 1 && n <= TELEM_DSM_LAST) || (n >= TELEM_GPS_LAT && n <= TELEM_GPS_LAST);
+}
+}  // namespace
+
+const char *SCRIPT_CheckPrintSound(const char *args)
+{
+    return *args ? "unexpected argument" : NULL;
+}
+
+void SCRIPT_RunPrintSound(const char *)
+{
+    static struct RecordedNote notes[SOUND_MAX_RECORDED];
+    int n = SOUND_TakeRecorded(notes, SOUND_MAX_RECORDED);
+    CONSOLE_Printf("sound:\n");
+    for (int i = 0; i < n; i++)
+        CONSOLE_Printf("%u %u\n", (unsigned)notes[i].frequency, (unsigned)notes[i].duration);
+}
+
+const char *SCRIPT_CheckTelemetry(const char *args)
+{
+    long n, v;
+    const char *p = parse_s32(args, &n);
+    if (!p || *p != ' ' || !is_value_number(n))
+        return "telemetry needs a value number (1..10, 36..40) and a value";
+    p = parse_s32(p + 1, &v);
+    if (!p || *p)
+        return "telemetry value is not a whole number";
+    return NULL;
+}
+
+void SCRIPT_RunTelemetry(const char *args)
+{
+    char *end;
+    long n = strtol(args, &end, 10);
+    long v = strtol(end, NULL, 10);
+    if (!TELEMETRY_SetValue((int)n, (s32)v)) {
+        CONSOLE_Printf("telemetry: no value %ld in the %s layout\n", n,
+                       TELEMETRY_Type() == TELEM_DSM ? "DSM" : "DEVO");
+        return;
+    }
+    TELEMETRY_SetUpdated((int)n);
+}
+
+const char *SCRIPT_CheckBattery(const char *args)
+{
+    long v;
+    const char *p = parse_s32(args, &v);
+    if (!p || *p || v < 0 || v > 65535)
+        return "battery needs a voltage in millivolts (0..65535)";
+    return NULL;
+}
+
+void SCRIPT_RunBattery(const char *args) { EMU_SetBatteryVoltage((u16)strtol(args, NULL, 10)); }
