@@ -355,10 +355,12 @@ TEST_F(Manager, BindEndingUnderItsDialogClosesItOnce)
     PROTOCOL_SetBindState(0);  // the protocol finished its bind
     SlowPasses(3);
     std::string out = Output();
-    // The refresh in the second pass changed no text, so it printed nothing.
+    // The refresh in the second pass changed no text, so it printed nothing. The test has
+    // no data folder, so the done_binding tune reports its missing file.
     EXPECT_EQ(out,
               "Binding dialog opened: Binding... Press ENT to stop 11 seconds left\n"
-              "Binding dialog closed\n");
+              "Binding dialog closed\n"
+              "ERROR: Could not read media/sound.ini\n");
     EXPECT_EQ(PROTOCOL_State(), PROTO_LOADED | PROTO_READY);
 }
 
