@@ -35,19 +35,6 @@ u8 CONFIG_ReadModel(u8 model_num)
 u8 CONFIG_GetCurrentModel(void) { return Transmitter.current_model; }
 u8 CONFIG_SaveModelIfNeeded(void) { return 0; }
 
-// display theme, fonts, images
-void CONFIG_ReadDisplay(void) {}
-u8 CONFIG_DefaultFont(void) { return 0; }
-u16 CONFIG_DefaultFontColor(void) { return 0; }
-u8 LCD_SetFont(unsigned int id) { (void)id; return 0; }
-void LCD_SetFontColor(u16 colour) { (void)colour; }
-void LCD_DrawUSBLogo(int lcd_width, int lcd_height)
-{
-    (void)lcd_width;
-    (void)lcd_height;
-    CONSOLE_Printf("USB drive shown\n");
-}
-
 // services
 void TIMER_Update(void) {}
 u8 BATTERY_Check(void) { return 0; }

@@ -11,21 +11,12 @@ u8 CONFIG_ReadModel(u8 model_num);
 u8 CONFIG_GetCurrentModel(void);
 u8 CONFIG_SaveModelIfNeeded(void);
 
-// display theme, fonts, images
-void CONFIG_ReadDisplay(void);
-u8 CONFIG_DefaultFont(void);        // theme's default font id
-u16 CONFIG_DefaultFontColor(void);  // theme's default font colour
-u8 LCD_SetFont(unsigned int id);
-void LCD_SetFontColor(u16 colour);
-void LCD_DrawUSBLogo(int lcd_width, int lcd_height);
-
 // services
 void TIMER_Update(void);
 u8 BATTERY_Check(void);
 void AUTODIMMER_Init(void);
 void AUTODIMMER_Check(void);
 void AUTODIMMER_Update(void);
-
 
 // GUI and pages
 // System dialogs driven by PROTOCOL_CheckDialogs. Until the pages exist they keep the

@@ -7,7 +7,10 @@
 #include "config/ini.h"
 #include "mixer/mixer.h"
 #include "services/buttons.h"
+#include "config/display.h"
 #include "pages/usb.h"
+#include "screen/font.h"
+#include "screen/lcd_draw.h"
 #include "protocol/protocol.h"
 #include "services/music.h"
 #include "services/telemetry.h"
@@ -95,8 +98,8 @@ void FW_Main(void)
     CONFIG_ReadLang(Transmitter.language);
     BACKLIGHT_Brightness(Transmitter.brightness);
     LCD_Contrast(Transmitter.contrast);
-    LCD_SetFont(CONFIG_DefaultFont());
-    LCD_SetFontColor(CONFIG_DefaultFontColor());
+    LCD_SetFont(Display.styles[STYLE_DEFAULT].font);
+    LCD_SetFontColor(Display.styles[STYLE_DEFAULT].font_color);
     MUSIC_Play(MUSIC_STARTUP);
     GUI_HandleButtons(1);
     MIXER_Init();

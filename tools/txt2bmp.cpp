@@ -192,7 +192,7 @@ std::string rle_source(const Picture &pic, const std::string &name, const char *
     std::string s = "// Made by txt2bmp from " + base + "; regenerate with make assets.\n";
     s += "#include \"screen/lcd_draw.h\"\n\n";
     s += "const u8 " + name + "[] = {\n";
-    char buf[64];
+    char buf[128];
     snprintf(buf, sizeof(buf), "    %u, %u, %u, %u, %u, %u,  // %u x %u, %u bytes\n", w >> 8, w & 0xFF,
              h >> 8, h & 0xFF, (unsigned)runs.size() >> 8, (unsigned)runs.size() & 0xFF, w, h,
              (unsigned)runs.size());
