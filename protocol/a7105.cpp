@@ -26,7 +26,8 @@ void A7105_SetPower(int power)
 
 void A7105_WriteData(const u8 *data, u8 length, u8 channel)
 {
-    char line[800] = "";
+    char line[800];
+    line[0] = 0;
     CONSOLE_Printf("%02x:%s\n", channel,
                    RADIO_FormatHex(line, sizeof(line), " %02x", data, length, 0));
 }

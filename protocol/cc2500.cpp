@@ -22,7 +22,8 @@ void CC2500_Strobe(u8 command)
 
 void CC2500_WriteData(const u8 *data, u8 length)
 {
-    char line[800] = "";
+    char line[800];
+    line[0] = 0;
     CONSOLE_Printf("%s\n", RADIO_FormatHex(line, sizeof(line), " %02x", data, length, 0));
 }
 

@@ -47,13 +47,15 @@ void CYRF_ConfigCRCSeed(u16 seed)
 
 void CYRF_ConfigSOPCode(const u8 code[8])
 {
-    char line[64] = "";
+    char line[64];
+    line[0] = 0;
     CONSOLE_Printf("SOPCode:%s\n", RADIO_FormatHex(line, sizeof(line), " %02x", code, 8, 1));
 }
 
 void CYRF_ConfigDataCode(const u8 *code, u8 length)
 {
-    char line[800] = "";
+    char line[800];
+    line[0] = 0;
     CONSOLE_Printf("DATACode:%s\n",
                    RADIO_FormatHex(line, sizeof(line), " %02x", code, length, 1));
 }
@@ -71,7 +73,8 @@ void CYRF_SetPower(u8 power)
 
 void CYRF_WriteDataPacketLen(const u8 *data, u8 length)
 {
-    char line[800] = "";
+    char line[800];
+    line[0] = 0;
     CONSOLE_Printf("%s\n", RADIO_FormatHex(line, sizeof(line), "%02x ", data, length, 0));
 }
 

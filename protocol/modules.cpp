@@ -80,9 +80,25 @@ void RADIO_ReportWrite(u8 chip, u8 op, u8 reg, u32 value, const u8 *data, u8 len
 
 char *RADIO_FormatHex(char *buf, int size, const char *fmt, const u8 *data, int len, int reverse)
 {
+    static const char digits[] = "0123456789abcdef";
+    // The chips' two formats are written directly: this runs for every packet in the tick.
+    int lead = strcmp(fmt, " %02x") == 0, trail = strcmp(fmt, "%02x ") == 0;
     int used = (int)strlen(buf);
     for (int i = 0; i < len && used < size - 1; i++) {
-        int n = snprintf(buf + used, size - used, fmt, data[reverse ? len - 1 - i : i]);
+        u8 b = data[reverse ? len - 1 - i : i];
+        if ((lead || trail) && used + 3 < size) {
+            char *p = buf + used;
+            if (lead)
+                *p++ = ' ';
+            *p++ = digits[b >> 4];
+            *p++ = digits[b & 15];
+            if (trail)
+                *p++ = ' ';
+            *p = 0;
+            used += 3;
+            continue;
+        }
+        int n = snprintf(buf + used, size - used, fmt, b);
         if (n < 0)
             break;
         used += n;

@@ -117,7 +117,7 @@ TEST_F(Manager, QueriesGoToTheEntryAndChannelCountsClipAt12)
 
 TEST_F(Manager, ProtocolNumbersOutsideTheTableBehaveLikeNone)
 {
-    for (int bad : {14, 200, -1}) {
+    for (int bad : {14, 15}) {  // what the enum can hold past the table
         UseTestProtocol();
         PROTOCOL_Init(0);  // loaded and running
         Model.protocol = (enum Protocol)bad;
@@ -133,6 +133,10 @@ TEST_F(Manager, ProtocolNumbersOutsideTheTableBehaveLikeNone)
         tp.log.clear();
         PROTOCOL_Init(0);
         EXPECT_TRUE(tp.log.empty()) << bad;
+    }
+    for (int bad : {200, -1, 1 << 20}) {
+        EXPECT_TRUE(PROTOCOL_HasModule(bad));
+        EXPECT_FALSE(PROTOCOL_HasPowerAmp(bad));
     }
 }
 

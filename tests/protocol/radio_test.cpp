@@ -51,6 +51,18 @@ TEST_F(RadioChips, PrintExactlyTheirLines)
     }
 }
 
+TEST(RadioFormatHex, LongLinesAreCutAndStayTerminated)
+{
+    static const u8 data[4] = {0x0a, 0xff, 0x00, 0x7b};
+    char small[8] = "";
+    RADIO_FormatHex(small, sizeof(small), " %02x", data, 4, 0);
+    EXPECT_STREQ(small, " 0a ff ");
+    char rev[32] = "x:";
+    EXPECT_STREQ(RADIO_FormatHex(rev, sizeof(rev), "%02x ", data, 4, 1), "x:7b 00 ff 0a ");
+    char other[32] = "";
+    EXPECT_STREQ(RADIO_FormatHex(other, sizeof(other), "%02X,", data, 2, 0), "0A,FF,");
+}
+
 TEST_F(RadioChips, ReadsAnswerTheEmulatedValues)
 {
     EXPECT_EQ(CYRF_ReadRegister(0x04) & 0x02, 0x02);  // what the protocols poll for
