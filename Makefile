@@ -22,8 +22,19 @@ run: build
 	@scripts/sync-data "$(DATA_HOME)"
 	$(BUILD)/kestrix --data "$(DATA_HOME)"
 
+FUZZ_SECONDS ?= 20
+
+# The suite, then the same suite with AddressSanitizer + UndefinedBehaviorSanitizer, then
+# each fuzz target for FUZZ_SECONDS.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRIX_SANITIZE=ON > /dev/null
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIX_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang > /dev/null
+	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	scripts/run-fuzzers $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 # Regenerates the fonts and pictures of filesystem/devo10 and the built-in USB logo.
 assets: build
@@ -33,4 +44,4 @@ bench: build
 	$(BUILD)/kestrix_bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

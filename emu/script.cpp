@@ -8,6 +8,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,11 +41,6 @@ const ScriptCommand *find_command(const std::string &text, std::string *args)
     return NULL;
 }
 
-[[noreturn]] void fail(int lineno, const char *msg)
-{
-    fprintf(stderr, "script:%d: %s\n", lineno, msg);
-    exit(2);
-}
 }  // namespace
 
 int SCRIPT_ParseKey(const char *name, int *text, int *keycode, int *shift)
@@ -64,18 +62,13 @@ int SCRIPT_ParseKey(const char *name, int *text, int *keycode, int *shift)
     return 1;
 }
 
-void SCRIPT_Load(const char *file)
+bool SCRIPT_Parse(const std::string &script, std::string *error)
 {
-    FILE *fh = strcmp(file, "-") == 0 ? stdin : fopen(file, "r");
-    if (!fh) {
-        fprintf(stderr, "script: cannot open '%s'\n", file);
-        exit(2);
-    }
-    char buf[1024];
+    std::istringstream in(script);
+    std::string text;
     int lineno = 0;
-    while (fgets(buf, sizeof(buf), fh)) {
+    while (std::getline(in, text)) {
         lineno++;
-        std::string text(buf);
         size_t hash = text.find('#');
         if (hash != std::string::npos)
             text.erase(hash);
@@ -85,16 +78,15 @@ void SCRIPT_Load(const char *file)
         if (first == std::string::npos)
             continue;
         text = text.substr(first);
-        std::string args;
+        std::string args, msg;
         const ScriptCommand *c = find_command(text, &args);
-        if (!c) {
-            std::string msg = "unknown command '" + text + "'";
-            fail(lineno, msg.c_str());
-        }
-        if (c->check) {
-            const char *err = c->check(args.c_str());
-            if (err)
-                fail(lineno, err);
+        if (!c)
+            msg = "unknown command '" + text + "'";
+        else if (c->check && c->check(args.c_str()))
+            msg = c->check(args.c_str());
+        if (!msg.empty()) {
+            *error = "script:" + std::to_string(lineno) + ": " + msg;
+            return false;
         }
         if (strcmp(c->name, "key") == 0) {  // press, wait 50, release, wait 50
             const char *const parts[] = {"press", "wait", "release", "wait"};
@@ -106,8 +98,33 @@ void SCRIPT_Load(const char *file)
         }
         lines.push_back({c, args});
     }
-    if (fh != stdin)
-        fclose(fh);
+    return true;
+}
+
+void SCRIPT_Reset(void)
+{
+    lines.clear();
+    pos = 0;
+    wait_left = 0;
+}
+
+void SCRIPT_Load(const char *file)
+{
+    std::ifstream fh;
+    if (strcmp(file, "-") != 0) {
+        fh.open(file, std::ios::binary);
+        if (!fh) {
+            fprintf(stderr, "script: cannot open '%s'\n", file);
+            exit(2);
+        }
+    }
+    std::stringstream text;
+    text << (strcmp(file, "-") == 0 ? std::cin.rdbuf() : fh.rdbuf());
+    std::string error;
+    if (!SCRIPT_Parse(text.str(), &error)) {
+        fprintf(stderr, "%s\n", error.c_str());
+        exit(2);
+    }
 }
 
 void SCRIPT_ApplyLeading(void)

@@ -11,6 +11,13 @@ struct ScriptCommand {
 };
 extern const struct ScriptCommand script_commands[];
 
+#ifdef __cplusplus
+#include <string>
+// Parses and checks a whole script, appending its commands; false with
+// "script:LINE: message" in *error on the first bad line.
+bool SCRIPT_Parse(const std::string &script, std::string *error);
+void SCRIPT_Reset(void);  // forget every loaded command
+#endif
 // Loads and checks FILE ("-" = stdin); on a bad line prints "script:LINE: message" to
 // standard error and exits 2.
 void SCRIPT_Load(const char *file);

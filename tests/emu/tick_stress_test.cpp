@@ -1,0 +1,103 @@
+// The real 1 ms tick interrupting a main thread that prints all the time: no deadlock,
+// no line lost, torn or out of order, and the tick keeps its period.
+#include "core/clock.h"
+#include "core/console.h"
+#include "emu/host.h"
+#include "emu/rt_clock.h"
+#include "tests/support/headless.h"
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <stdio.h>
+#include <unistd.h>
+
+namespace {
+std::atomic<u32> ticks_done{0};
+
+u16 noisy_callback(void)
+{
+    u32 n = ticks_done.load(std::memory_order_relaxed);
+    CONSOLE_Printf("tick %u a\n", n);
+    CONSOLE_Printf("tick %u b with a longer text to fill the ring faster %08x\n", n, n * 2654435761u);
+    CONSOLE_Printf("tick %u c\n", n);
+    ticks_done.store(n + 1, std::memory_order_relaxed);
+    return 1;
+}
+
+u32 rt_now(void) { return RTCLOCK_NowMs(); }
+void noop(void) {}
+int no_sound(void) { return 0; }
+const HostOps rt_host = {"rt", noop, rt_now, noop, noop, noop, noop, noop, no_sound, no_sound, noop};
+}  // namespace
+
+TEST(TickStress, PrintingFromBothThreadsKeepsEveryLineInOrder)
+{
+    std::string path = make_temp_dir() + "/out.txt";
+    fflush(stdout);
+    int saved = dup(1);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    dup2(fd, 1);
+    close(fd);
+
+    host = &rt_host;
+    CLOCK_Reset();
+    u32 dropped_before = CONSOLE_DroppedLines();
+    ASSERT_TRUE(RTCLOCK_Start());
+    CLOCK_StartTimer(1, noisy_callback);
+    auto t0 = std::chrono::steady_clock::now();
+    u32 main_lines = 0;
+    double secs = 0;
+    while (secs < 3.0) {
+        u32 seen = ticks_done.load(std::memory_order_relaxed);
+        CONSOLE_Printf("main %u after %u\n", main_lines++, seen);
+        if (main_lines % 16 == 0) {  // spin a little: keeps the file to a size that parses quickly
+            auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        }
+        secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    RTCLOCK_Stop();
+    CONSOLE_Drain();
+    fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+
+    EXPECT_EQ(CONSOLE_DroppedLines(), dropped_before);
+    u32 ticks = ticks_done.load();
+    // Late wake-ups drop ticks by design; on a loaded machine (parallel tests) some are
+    // lost, so this only checks that the tick kept running near its period.
+    EXPECT_GT(ticks, (u32)(secs * 1000 * 0.5)) << "the tick kept its 1 ms period";
+    EXPECT_LT(ticks, (u32)(secs * 1000 * 1.01) + 100);
+
+    std::istringstream in(read_file(path));
+    std::string line;
+    u32 next_tick_line = 0, next_main = 0;
+    const char parts[] = {'a', 'b', 'c'};
+    while (std::getline(in, line)) {
+        unsigned n, seen;
+        char part;
+        if (sscanf(line.c_str(), "main %u after %u", &n, &seen) == 2) {
+            ASSERT_EQ(n, next_main) << "main lines in order";
+            next_main++;
+            ASSERT_GE(next_tick_line, seen * 3) << "tick lines queued before a main line print first";
+        } else if (sscanf(line.c_str(), "tick %u %c", &n, &part) == 2) {
+            ASSERT_EQ(n, next_tick_line / 3) << line;
+            ASSERT_EQ(part, parts[next_tick_line % 3]) << line;
+            if (part == 'b') {
+                char expect[96];
+                snprintf(expect, sizeof(expect), "tick %u b with a longer text to fill the ring faster %08x", n,
+                         n * 2654435761u);
+                ASSERT_EQ(line, expect) << "no torn line";
+            }
+            next_tick_line++;
+        } else {
+            FAIL() << "torn or foreign line: " << line;
+        }
+    }
+    EXPECT_EQ(next_main, main_lines);
+    EXPECT_EQ(next_tick_line, ticks * 3);
+}
