@@ -132,6 +132,6 @@ void PAGE_CloseBindingDialog(void)
 {
     if (dialog == DLG_NONE)
         return;
+    CONSOLE_Printf("%s dialog closed\n", dialog == DLG_SAFETY ? "Safety" : "Binding");
     dialog = DLG_NONE;
-    CONSOLE_Printf("Binding dialog closed\n");
 }

@@ -420,6 +420,26 @@ TEST_F(Manager, SafetyHoldEndsWhenTheSticksBecomeSafe)
     EXPECT_EQ(CLOCK_TimerEnabled() & 4, 4);
 }
 
+TEST_F(Manager, SafetyDialogNamesTheThrottleChannelOfTheProtocol)
+{
+    Model.safety[0] = SAFE_MIN;  // "Auto": the protocol's throttle channel, here at 0 %
+    const struct {
+        int protocol;
+        const char *line;
+    } cases[] = {
+        {PROTOCOL_DEVO, "Safety dialog: Ch3 is 0%, safe value = -100%\n"},
+        {PROTOCOL_DSM2, "Safety dialog: Ch1 is 0%, safe value = -100%\n"},
+    };
+    for (const auto &c : cases) {
+        UseTestProtocol(c.protocol);
+        PROTOCOL_Init(0);
+        Capture();
+        SlowPasses(2);
+        EXPECT_EQ(Output(), std::string("Safety dialog opened\n") + c.line);
+        PAGE_CloseBindingDialog();
+    }
+}
+
 TEST_F(Manager, SafetyDialogListsAtMostFiveSources)
 {
     Model.protocol = PROTOCOL_NONE;
