@@ -5,6 +5,7 @@
 #include "core/placeholders.h"
 #include "emu/emu.h"
 #include "emu/host.h"
+#include "emu/radio_script.h"
 #include "emu/script.h"
 #include "protocol/protocol.h"
 #include "emu/service_commands.h"
@@ -112,6 +113,7 @@ const struct ScriptCommand script_commands[] = {
     {"power-off", check_none, run_power_off},
     {"close", check_close, run_close},
     {"bind", check_none, run_bind},
+    {"radio", SCRIPT_CheckRadio, SCRIPT_RunRadio},
     {"print inputs", check_none, run_print_inputs},
     {"print channels", check_none, run_print_channels},
     {"print raw", check_none, run_print_raw},

@@ -20,16 +20,42 @@ void CYRF_WriteRegister(u8 address, u8 data)
     RADIO_ReportWrite(CHIP_CYRF6936, RADIO_WRITE_REG, address, data, NULL, 0);
 }
 
+// Packets handed in as a receiver would send them (headless `radio`), oldest first.
+#define CYRF_RX_IRQ_STATUS 0x07
+#define CYRF_RXC_IRQ 0x20  // a packet was received
+#define RX_QUEUE_LEN 8
+static u8 rx_queue[RX_QUEUE_LEN][16];
+static u8 rx_first;  // index of the oldest queued packet, 0..RX_QUEUE_LEN-1
+static u8 rx_count;  // packets queued, 0..RX_QUEUE_LEN
+
+u8 CYRF_QueueReceivedPacket(const u8 data[16])
+{
+    if (rx_count == RX_QUEUE_LEN)
+        return 0;
+    memcpy(rx_queue[(rx_first + rx_count) % RX_QUEUE_LEN], data, 16);
+    rx_count++;
+    return 1;
+}
+
 u8 CYRF_ReadRegister(u8 address)
 {
     if (address == CYRF_TX_IRQ_STATUS) {
         CONSOLE_Printf("Transmit successful\n");
         return CYRF_TX_STATUS_ANSWER;
     }
+    if (address == CYRF_RX_IRQ_STATUS)
+        return rx_count ? CYRF_RXC_IRQ : 0;
     return 0;
 }
 
-void CYRF_ReadDataPacket(u8 data[16]) { (void)data; }
+void CYRF_ReadDataPacket(u8 data[16])
+{
+    if (!rx_count)
+        return;
+    memcpy(data, rx_queue[rx_first], 16);
+    rx_first = (rx_first + 1) % RX_QUEUE_LEN;
+    rx_count--;
+}
 
 void CYRF_GetMfgData(u8 data[6]) { memcpy(data, mfg_id, sizeof(mfg_id)); }
 

@@ -29,7 +29,7 @@ struct ProtocolRow {
 };
 static const struct ProtocolRow protocol_table[PROTOCOL_COUNT] = {
     /* None     */ {NULL, MODULE_NONE},
-    /* DEVO     */ {NULL /* DEVO_Cmds */, MODULE_CYRF6936},
+    /* DEVO     */ {DEVO_Cmds, MODULE_CYRF6936},
     /* WK2801   */ {NULL /* WK2x01_Cmds */, MODULE_CYRF6936},
     /* WK2601   */ {NULL /* WK2x01_Cmds */, MODULE_CYRF6936},
     /* WK2401   */ {NULL /* WK2x01_Cmds */, MODULE_CYRF6936},

@@ -1,0 +1,49 @@
+#include "emu/radio_script.h"
+#include "core/console.h"
+#include "protocol/interface.h"
+#include <ctype.h>
+
+#define PACKET_LEN 16
+
+static int hex_value(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = (char)tolower((unsigned char)c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// Number of hex digits in args written into packet (at most 2 x PACKET_LEN are kept),
+// or -1 when a character is neither a hex digit nor a blank.
+static int parse_packet(const char *args, u8 *packet)
+{
+    int digits = 0;
+    for (const char *p = args; *p; p++) {
+        if (*p == ' ' || *p == '\t')
+            continue;
+        int v = hex_value(*p);
+        if (v < 0)
+            return -1;
+        if (digits < 2 * PACKET_LEN)
+            packet[digits / 2] = (u8)(digits % 2 ? (packet[digits / 2] << 4) | v : v);
+        digits++;
+    }
+    return digits;
+}
+
+const char *SCRIPT_CheckRadio(const char *args)
+{
+    u8 packet[PACKET_LEN];
+    int digits = parse_packet(args, packet);
+    if (digits < 0)
+        return "radio needs hex digits";
+    return digits == 2 * PACKET_LEN ? NULL : "radio needs 32 hex digits (16 bytes)";
+}
+
+void SCRIPT_RunRadio(const char *args)
+{
+    u8 packet[PACKET_LEN];
+    parse_packet(args, packet);
+    if (!CYRF_QueueReceivedPacket(packet))
+        CONSOLE_Printf("radio: receive queue full\n");
+}
