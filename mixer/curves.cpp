@@ -56,14 +56,15 @@ static s32 points_straight(s32 x, const s8 *p, int n)
     return p[n - 1] * 100;
 }
 
-// Tangent at point k of n in 1024ths of a percent per percent: the mean of the
+// Tangent at point k of N in 1024ths of a percent per percent: the mean of the
 // neighbouring slopes, flat at a local extreme, at most three times either slope.
-static s32 tangent(const s8 *p, int k, int n)
+// N is a template parameter so the divisions by the point spacing are by constants.
+template <int N> static s32 tangent(const s8 *p, int k)
 {
-    s32 dx = 200 / (n - 1);
+    const s32 dx = 200 / (N - 1);
     if (k == 0)
         return ((p[1] - p[0]) * 1024) / dx;
-    if (k == n - 1)
+    if (k == N - 1)
         return ((p[k] - p[k - 1]) * 1024) / dx;
     s32 a = ((p[k] - p[k - 1]) * 1024) / dx;
     s32 b = ((p[k + 1] - p[k]) * 1024) / dx;
@@ -78,23 +79,19 @@ static s32 tangent(const s8 *p, int k, int n)
 }
 
 // Cubic Hermite spline in 10-bit fixed point (1024 = 1.0); '/ 1024' truncates toward 0.
-static s32 points_smooth(s32 x, const s8 *p, int n)
+template <int N> static s32 points_smooth(s32 x, const s8 *p)
 {
-    s32 s = 20000 / (n - 1);
-    int i = 0;
-    s32 x0 = -10000, x1 = -10000 + s;
-    for (; i < n - 2; i++) {
-        x0 = i * s - 10000;
-        x1 = x0 + s;
-        if (x <= x1)
-            break;
-    }
-    if (i == n - 2) {
-        x0 = i * s - 10000;
-        x1 = 10000;
-    }
-    s32 m0 = tangent(p, i, n), m1 = tangent(p, i + 1, n);
-    s32 h = x1 - x0;
+    const s32 s = 20000 / (N - 1);
+    // The first segment i with x0 <= x <= x1, x0 = i * s - 10000; the last ends at 10000.
+    int i = (x + 10000) / s;
+    if (i > 0 && x == i * s - 10000)
+        i--;
+    if (i > N - 2)
+        i = N - 2;
+    const s32 h_last = 20000 - (N - 2) * s;  // the last segment takes the remainder
+    s32 x0 = i * s - 10000;
+    s32 h = i == N - 2 ? h_last : s;
+    s32 m0 = tangent<N>(p, i), m1 = tangent<N>(p, i + 1);
     s32 t = ((x - x0) * 1024) / h;
     s32 t2 = (t * t) / 1024;
     s32 t3 = (t2 * t) / 1024;
@@ -104,6 +101,21 @@ static s32 points_smooth(s32 x, const s8 *p, int n)
     s32 h11 = t3 - t2;
     return (p[i] * 100 * h00 + ((m0 * h10) / 1024) * h + p[i + 1] * 100 * h01 +
             ((m1 * h11) / 1024) * h) / 1024;
+}
+
+static s32 points_curve(s32 x, const struct Curve *c)
+{
+    const s8 *p = c->points;
+    if (!c->smooth)
+        return points_straight(x, p, 2 * c->type - 15);
+    switch (c->type) {
+    case CURVE_3POINT: return points_smooth<3>(x, p);
+    case CURVE_5POINT: return points_smooth<5>(x, p);
+    case CURVE_7POINT: return points_smooth<7>(x, p);
+    case CURVE_9POINT: return points_smooth<9>(x, p);
+    case CURVE_11POINT: return points_smooth<11>(x, p);
+    default: return points_smooth<13>(x, p);
+    }
 }
 
 s16 CURVE_Evaluate(s32 value, const struct Curve *curve)
@@ -130,10 +142,8 @@ s16 CURVE_Evaluate(s32 value, const struct Curve *curve)
     case CURVE_EXPO: return (s16)expo(x, p);
     case CURVE_DEADBAND: return (s16)deadband(x, p);
     case CURVE_3POINT: case CURVE_5POINT: case CURVE_7POINT:
-    case CURVE_9POINT: case CURVE_11POINT: case CURVE_13POINT: {
-        int n = 2 * curve->type - 15;
-        return (s16)(curve->smooth ? points_smooth(x, p, n) : points_straight(x, p, n));
-    }
+    case CURVE_9POINT: case CURVE_11POINT: case CURVE_13POINT:
+        return (s16)points_curve(x, curve);
     default: return x;  // CURVE_NONE, and unknown types pass through
     }
 }

@@ -15,6 +15,14 @@ static const u8 stick_map[4][NUM_STICKS] = {
 
 static s32 clamp16(s32 v) { return v > 32767 ? 32767 : v < -32768 ? -32768 : v; }
 
+// Trim of a source: through the pass's lookup table when there is one, else get_trim.
+static s32 trim_value(u8 src, const s8 *trims)
+{
+    if (!trims)
+        return get_trim(src);
+    return trims[src] < 0 ? 0 : MIXER_GetTrimValue(trims[src]);
+}
+
 void MIXER_Init(void)
 {
     memset(raw, 0, sizeof(raw));
@@ -88,7 +96,7 @@ static s32 delay_mux(s32 v, s32 t, const s16 *orig)
     return t;
 }
 
-void MIXER_ApplyMixer(const struct Mixer *m, s16 *raw, const s16 *orig)
+static void apply_mixer(const struct Mixer *m, s16 *raw, const s16 *orig, const s8 *trims)
 {
     u8 src = SRC_NUM(m->src);
     if (src == SRC_NONE || src > NUM_SOURCES || m->dest >= NUM_CHANNELS)
@@ -108,13 +116,18 @@ void MIXER_ApplyMixer(const struct Mixer *m, s16 *raw, const s16 *orig)
     default: break;  // replace
     }
     if (m->usetrim) {
-        s32 trim = get_trim(src);
+        s32 trim = trim_value(src, trims);
         v += SRC_IS_INV(m->src) ? -trim : trim;
     }
     raw[m->dest + SRC_CH1] = (s16)clamp16(v);
 }
 
-void MIXER_EvalMixers(s16 *raw)
+void MIXER_ApplyMixer(const struct Mixer *m, s16 *raw, const s16 *orig)
+{
+    apply_mixer(m, raw, orig, NULL);
+}
+
+static void eval_mixers(s16 *raw, const s8 *trims)
 {
     s16 orig[NUM_CHANNELS];
     memcpy(orig, raw + SRC_CH1, sizeof(orig));
@@ -123,9 +136,11 @@ void MIXER_EvalMixers(s16 *raw)
         if (SRC_NUM(m->src) == SRC_NONE)
             break;
         if (m->dest < NUM_CHANNELS)
-            MIXER_ApplyMixer(m, raw, &orig[m->dest]);
+            apply_mixer(m, raw, &orig[m->dest], trims);
     }
 }
+
+void MIXER_EvalMixers(s16 *raw) { eval_mixers(raw, NULL); }
 
 s16 MIXER_CreateCyclicOutput(const s16 *raw, u8 n)
 {
@@ -162,12 +177,12 @@ s16 MIXER_CreateCyclicOutput(const s16 *raw, u8 n)
     return (s16)clamp16(out[n - 1]);
 }
 
-s32 MIXER_ApplyLimits(u8 ch, const struct Limit *limit, const s16 *raw, const s16 *previous,
-                      u8 flags)
+static s32 apply_limits(u8 ch, const struct Limit *limit, const s16 *raw, const s16 *previous,
+                        u8 flags, const s8 *trims)
 {
     if (ch > MIXER_MAX_CHANNEL_INDEX)
         return 0;
-    s32 v = raw[ch + SRC_CH1] + get_trim(ch + SRC_CH1);
+    s32 v = raw[ch + SRC_CH1] + trim_value(ch + SRC_CH1, trims);
     if (ch >= NUM_OUT_CHANNELS)
         return v;
     int safety = 0;
@@ -201,6 +216,12 @@ s32 MIXER_ApplyLimits(u8 ch, const struct Limit *limit, const s16 *raw, const s1
     return v;
 }
 
+s32 MIXER_ApplyLimits(u8 ch, const struct Limit *limit, const s16 *raw, const s16 *previous,
+                      u8 flags)
+{
+    return apply_limits(ch, limit, raw, previous, flags, NULL);
+}
+
 s32 MIXER_GetChannel(unsigned ch, u8 flags)
 {
     if (ch > MIXER_MAX_CHANNEL_INDEX)
@@ -227,8 +248,12 @@ u8 MIXER_GetCachedInputs(s16 *cache, u8 threshold)
 
 void MIXER_CalcChannels(void)
 {
+    // Model and Transmitter cannot change during the pass (the main thread is stopped),
+    // so which trim belongs to which source is looked up once.
+    s8 trims[NUM_SOURCES + 1];
+    MIXER_TrimSourceTable(trims);
     MIXER_UpdateRawInputs();
-    MIXER_EvalMixers(raw);
+    eval_mixers(raw, trims);
     for (int i = 0; i < NUM_OUT_CHANNELS; i++) {
         u8 t = Model.templates[i];
         if (t >= MIXERTEMPLATE_CYC1 && t <= MIXERTEMPLATE_CYC3)
@@ -237,7 +262,7 @@ void MIXER_CalcChannels(void)
     for (u8 i = 0; i < NUM_OUT_CHANNELS; i++) {
         int j = ppm_override(PPM_IN_TRAIN1, i);
         if (j < 0)
-            Channels[i] = (s16)MIXER_ApplyLimits(i, &Model.limits[i], raw, Channels, APPLY_ALL);
+            Channels[i] = (s16)apply_limits(i, &Model.limits[i], raw, Channels, APPLY_ALL, trims);
         else if (ppmSync)
             Channels[i] = ppmChannels[j];
     }

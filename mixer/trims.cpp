@@ -4,6 +4,7 @@
 #include "core/hardware.h"
 #include "mixer/mixer.h"
 #include "services/buttons.h"
+#include <string.h>
 
 #define TRIM_MAX 100
 #define TRIM_STEP_SWITCH 191     // Up sets +100, Down -100
@@ -72,6 +73,16 @@ s32 get_trim(u8 src)
 }
 
 u8 MIXER_SourceHasTrim(u8 src) { return trim_of(src) >= 0; }
+
+void MIXER_TrimSourceTable(s8 *table)
+{
+    memset(table, -1, NUM_SOURCES + 1);
+    for (int i = NUM_TRIMS - 1; i >= 0; i--) {  // backwards: the first trim wins
+        u8 src = MIXER_MapChannel(Model.trims[i].src);
+        if (src != SRC_NONE && src <= NUM_SOURCES)
+            table[src] = (s8)i;
+    }
+}
 
 void MIXER_ResetTrimBeep(void) { last_trim_music_time = 0; }
 

@@ -16,6 +16,9 @@ s8 *MIXER_GetTrim(unsigned i);
 s32 MIXER_GetTrimValue(unsigned i);
 // Value of the first trim whose stick-mapped src is src; 0 if none (or src is 0).
 s32 get_trim(u8 src);
+// Fills table[src] (src = 0..42) with the index of the trim get_trim would use, or -1:
+// the channel pass looks trims up once per pass instead of once per use.
+void MIXER_TrimSourceTable(s8 *table);
 // 1 if some trim maps to src as in get_trim.
 u8 MIXER_SourceHasTrim(u8 src);
 // Tests: forget the time of the last trim beep.
