@@ -51,11 +51,9 @@ std::string screen_matches(const std::string &name)
         w = (int)line.size();
         h++;
     }
-    if (!h)
-        return "no fixture " + base + ".txt";
     std::string got = screen_region(0, 0, w, h);
     int stray = screen_dark_outside(0, 0, w, h);
-    if (got == want && stray == 0)
+    if (h && got == want && stray == 0)
         return "";
     std::ofstream out(base + ".actual.pbm");
     out << "P1\n" << LCD_WIDTH << " " << LCD_HEIGHT << "\n";
