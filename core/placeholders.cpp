@@ -35,13 +35,6 @@ u8 CONFIG_ReadModel(u8 model_num)
 u8 CONFIG_GetCurrentModel(void) { return Transmitter.current_model; }
 u8 CONFIG_SaveModelIfNeeded(void) { return 0; }
 
-// services
-void TIMER_Update(void) {}
-u8 BATTERY_Check(void) { return 0; }
-void AUTODIMMER_Init(void) {}
-void AUTODIMMER_Check(void) {}
-void AUTODIMMER_Update(void) {}
-
 // GUI and pages
 void GUI_HandleButtons(u8 enable) { (void)enable; }
 void GUI_DrawScreen(void) {}
@@ -134,4 +127,9 @@ void PAGE_CloseBindingDialog(void)
         return;
     CONSOLE_Printf("%s dialog closed\n", dialog == DLG_SAFETY ? "Safety" : "Binding");
     dialog = DLG_NONE;
+}
+
+void PAGE_ShowLowBattDialog(void)
+{
+    CONSOLE_Printf("Low battery dialog: Battery too low, can't save!\n");
 }

@@ -11,13 +11,6 @@ u8 CONFIG_ReadModel(u8 model_num);
 u8 CONFIG_GetCurrentModel(void);
 u8 CONFIG_SaveModelIfNeeded(void);
 
-// services
-void TIMER_Update(void);
-u8 BATTERY_Check(void);
-void AUTODIMMER_Init(void);
-void AUTODIMMER_Check(void);
-void AUTODIMMER_Update(void);
-
 // GUI and pages
 // System dialogs driven by PROTOCOL_CheckDialogs. Until the pages exist they keep the
 // dialog's state and text and print one console line when they open, change and close.
@@ -25,6 +18,8 @@ void PAGE_ShowSafetyDialog(void);
 void PAGE_DisableSafetyDialog(u8 disable);
 void PAGE_ShowBindingDialog(u8 update);
 void PAGE_CloseBindingDialog(void);
+// Low-battery warning of the battery watch; until the pages exist, one console line.
+void PAGE_ShowLowBattDialog(void);
 void GUI_HandleButtons(u8 enable);
 void GUI_DrawScreen(void);
 void GUI_RefreshScreen(void);

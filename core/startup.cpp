@@ -12,8 +12,11 @@
 #include "screen/font.h"
 #include "screen/lcd_draw.h"
 #include "protocol/protocol.h"
+#include "services/autodimmer.h"
+#include "services/battery.h"
 #include "services/music.h"
 #include "services/telemetry.h"
+#include "services/timer.h"
 
 void Init(void)
 {
@@ -37,7 +40,7 @@ void Init(void)
 
 static void power_off(void)
 {
-    if (!(BATTERY_Check() & 1)) {
+    if (!(BATTERY_Check() & BATTERY_CRITICAL)) {
         CONFIG_SaveModelIfNeeded();
         CONFIG_SaveTxIfNeeded();
     }

@@ -4,6 +4,7 @@
 #include "core/console.h"
 #include "core/hardware.h"
 #include "core/placeholders.h"
+#include "services/autodimmer.h"
 
 #define LONGPRESS_FIRST_MS 500
 #define LONGPRESS_REPEAT_MS 100

@@ -49,4 +49,19 @@ TEST(ServicesHeadless, TelemetryNumberOutsideTheLayoutIsReported)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lines_starting(r.out, "telemetry:"), "telemetry: no value 10 in the DEVO layout\n");
 }
+
+TEST(ServicesHeadless, BatteryCommandDrivesTheBatteryWatch)
+{
+    std::string dir = make_temp_dir();
+    write_file(dir + "/filesystem/devo10/media/sound.ini", "[batt_alarm]\nd0=100\n");
+    HeadlessResult r = run_headless("wait 300\nprint sound\nbattery 4000\nwait 31000\n"
+                                    "print sound\nbattery 3800\nwait 1000\nbattery 5000\n"
+                                    "wait 1000\nprint sound\n",
+                                    dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // at once below 4.1 V, again 30 s later; the dialog once below 3.9 V
+    EXPECT_EQ(sound_part(r.out), "sound:\nsound:\n294 100\n294 100\n"
+                                 "Low battery dialog: Battery too low, can't save!\n"
+                                 "sound:\n");
+}
 }  // namespace

@@ -191,6 +191,25 @@ TEST_F(Telem, AlarmNeedsTwoSightingsMoreThan500msApart)
     EXPECT_FALSE(TELEMETRY_HasAlarm(TELEM_DEVO_VOLT1));
 }
 
+TEST_F(Telem, ConfirmationIsTimeNotExaminationCount)
+{
+    AlarmSetup s{this};
+    s.watch(0, TELEM_DEVO_VOLT1, 100, true);
+    s.feed(TELEM_DEVO_VOLT1, 80);
+    // called every 10 ms, alarm 0 is examined every 60 ms
+    auto fast = [this](int calls) {
+        for (int i = 0; i < calls; i++) {
+            advance(10);
+            TELEMETRY_Alarm();
+        }
+    };
+    fast(6);  // first sighting
+    fast(48);  // 480 ms later
+    EXPECT_FALSE(TELEMETRY_HasAlarm(TELEM_DEVO_VOLT1));
+    fast(6);  // 540 ms
+    EXPECT_TRUE(TELEMETRY_HasAlarm(TELEM_DEVO_VOLT1));
+}
+
 TEST_F(Telem, AboveAlarmComparesSigned)
 {
     AlarmSetup s{this};
