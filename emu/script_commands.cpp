@@ -6,6 +6,7 @@
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "emu/radio_script.h"
+#include "emu/telemetry_script.h"
 #include "emu/script.h"
 #include "protocol/protocol.h"
 #include "emu/service_commands.h"
@@ -120,6 +121,7 @@ const struct ScriptCommand script_commands[] = {
     {"print screen", check_none, run_print_screen},
     {"screenshot", check_screenshot, run_screenshot},
     {"print sound", SCRIPT_CheckPrintSound, SCRIPT_RunPrintSound},
+    {"print telemetry", check_none, SCRIPT_RunPrintTelemetry},
     {"telemetry", SCRIPT_CheckTelemetry, SCRIPT_RunTelemetry},
     {"battery", SCRIPT_CheckBattery, SCRIPT_RunBattery},
     {NULL, NULL, NULL},

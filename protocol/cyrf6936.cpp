@@ -22,7 +22,8 @@ void CYRF_WriteRegister(u8 address, u8 data)
 
 // Packets handed in as a receiver would send them (headless `radio`), oldest first.
 #define CYRF_RX_IRQ_STATUS 0x07
-#define CYRF_RXC_IRQ 0x20  // a packet was received
+// A whole packet is in: 16 bytes received (0x20) and receive complete (0x02).
+#define CYRF_RX_PACKET_IRQ 0x22
 #define RX_QUEUE_LEN 8
 static u8 rx_queue[RX_QUEUE_LEN][16];
 static u8 rx_first;  // index of the oldest queued packet, 0..RX_QUEUE_LEN-1
@@ -44,7 +45,7 @@ u8 CYRF_ReadRegister(u8 address)
         return CYRF_TX_STATUS_ANSWER;
     }
     if (address == CYRF_RX_IRQ_STATUS)
-        return rx_count ? CYRF_RXC_IRQ : 0;
+        return rx_count ? CYRF_RX_PACKET_IRQ : 0;
     return 0;
 }
 

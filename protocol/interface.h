@@ -51,7 +51,7 @@ void CYRF_Reset(void);
 void CYRF_Initialize(void);
 void CYRF_WriteRegister(u8 address, u8 data);
 // 0x04 (tx interrupt status): prints "Transmit successful", returns 0x9A; 0x07 (rx
-// interrupt status): 0x20 while a received packet is queued; others 0.
+// interrupt status): 0x22 while a received packet is queued; others 0.
 u8 CYRF_ReadRegister(u8 address);
 void CYRF_GetMfgData(u8 data[6]);  // F8 A4 79 00 00 00
 void CYRF_ConfigRxTx(u32 transmit);  // "Switching to transmit|receive mode"
@@ -66,7 +66,7 @@ void CYRF_WriteDataPacketLen(const u8 *data, u8 length);  // "%02x " per byte
 // The oldest queued received packet (see below); unchanged when none is queued.
 void CYRF_ReadDataPacket(u8 data[16]);
 // Emulator: queues a packet as a receiver would send it; while one is queued, register
-// 0x07 reads 0x20 (received). 0 when the queue (8 packets) is full. Call it between
+// 0x07 reads 0x22 (received). 0 when the queue (8 packets) is full. Call it between
 // ticks, as the headless runner does.
 u8 CYRF_QueueReceivedPacket(const u8 data[16]);
 void CYRF_StartReceive(void);

@@ -414,6 +414,30 @@ TEST_F(Dsm, TelemetryWindowSwitchesToReceive)
     EXPECT_EQ(air.find("Switching to transmit mode\nChanged channel"), 0u) << air;
 }
 
+TEST_F(Dsm, ReceivedPacketIsHeardOnlyInTheListeningStep)
+{
+    std::vector<u8> rpm = unhex("7E 00 0B B8 04 D2 00 D4 00 00 00 00 00 00 00 00");
+    start(PROTOCOL_DSMX, 12, 0);
+    ASSERT_TRUE(CYRF_QueueReceivedPacket(rpm.data()));
+    steps(1 + 8 * 2);  // two frames with telemetry off: nothing is read
+    EXPECT_EQ(Telemetry.dsm.rpm, 0);
+    EXPECT_TRUE(CYRF_ReadRegister(0x07) & 0x02) << "still queued";
+
+    Model.proto_opts[0] = 1;  // read live: the next pair is followed by listening
+    steps(4);                 // lower pair sent, then the switch to receive
+    EXPECT_EQ(Telemetry.dsm.rpm, 0);
+    steps(1);  // the listening step of the lower half
+    EXPECT_EQ(Telemetry.dsm.rpm, 20000);
+    EXPECT_EQ(Telemetry.dsm.volt[0], 123);
+    EXPECT_EQ(Telemetry.dsm.temp, 100);
+    EXPECT_TRUE(TELEMETRY_IsUpdated(TELEM_DSM_RPM));
+    EXPECT_FALSE(TELEMETRY_IsUpdated(TELEM_DSM_FADESA));
+    EXPECT_FALSE(CYRF_ReadRegister(0x07) & 0x02);
+    // the upper half follows with its own packet, rebuilt over the received bytes
+    std::string air = steps(1);
+    EXPECT_EQ(packets_of(air), on_air("D6 AD BC 00 44 00 4C 00 54 00 5C 00 FF FF FF FF"));
+}
+
 void expect_updated(const std::vector<int> &want)
 {
     for (int n = 0; n < 48; n++) {
