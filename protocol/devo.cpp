@@ -62,7 +62,10 @@ static u8 txState;                   // step within one packet period, 0..16
 static s16 bind_counter;             // packets left in the current bind
 static bool failsafe_pkt;            // next beacon carries the upper half
 
-static void write_power(void) { CYRF_WriteRegister(REG_TX_CFG, Model.tx_power | TX_CFG_DATA_MODE); }
+static void write_power(void)
+{
+    CYRF_WriteRegister(REG_TX_CFG, Model.tx_power | TX_CFG_DATA_MODE);
+}
 
 static void cyrf_init(void)
 {
@@ -326,7 +329,9 @@ static void initialize(void)
     memset(&Telemetry, 0, sizeof(Telemetry));
     TELEMETRY_SetType(TELEM_DEVO);
     CYRF_ConfigRFChannel(*radio_ch_ptr);
-    num_channels = (u8)((Model.num_channels + 3) / 4 * 4);
+    // A count above 12 from a model file must not send channels Channels does not hold.
+    u8 count = Model.num_channels < NUM_OUT_CHANNELS ? Model.num_channels : NUM_OUT_CHANNELS;
+    num_channels = (u8)((count + 3) / 4 * 4);
     pkt_num = 0;
     ch_idx = 0;
     txState = 0;

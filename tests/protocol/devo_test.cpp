@@ -236,6 +236,7 @@ TEST_F(Devo, ChannelGroupsAndBeaconHalvesFollowTheChannelCount)
         {3, "4b4b4b4b4b4b4b4b4b47" "4b4b4b4b4b4b4b4b4b47" "4b4b4b4b4b4b4b4b4b47"},
         {6, "8b8c8b8c8b8c8b8c8b87" "8c8b8c8b8c8b8c8b8c87" "8b8c8b8c8b8c8b8c8b87"},
         {12, "cbcccdcbcccdcbcccdc7" "cbcccdcbcccdcbcccdc8" "cbcccdcbcccdcbcccdc7"},
+        {40, "cbcccdcbcccdcbcccdc7" "cbcccdcbcccdcbcccdc8" "cbcccdcbcccdcbcccdc7"},  // 12 at most
     };
     Model.fixed_id = 123456;
     Model.proto_opts[DEVO_OPT_TELEMETRY] = DEVO_TELEM_OFF;
@@ -247,7 +248,7 @@ TEST_F(Devo, ChannelGroupsAndBeaconHalvesFollowTheChannelCount)
         for (const auto &p : pkts)
             first += p.substr(0, 2);
         EXPECT_EQ(first, c.first_bytes) << (int)c.model_channels;
-        if (c.model_channels == 12) {
+        if (c.model_channels >= 12) {
             // lower half: as with 8 channels (ch9 is not in it)
             EXPECT_EQ(pkts[9], "c7 36 a4 1d 00 f8 a4 79 00 58 26 7d 08 b8 46 78 ");
             // upper half: ch9 20 %, ch12 -100 %, bits 0x80 | 0x10; bytes 5..8 keep the
