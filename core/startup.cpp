@@ -61,6 +61,7 @@ void EventLoop(void)
         power_off();
     BUTTON_Handler();
     TOUCH_Handler();
+    MUSIC_PlayQueued();
     if (!(priority_ready & PRIORITY_LOW_DUE))
         return;
     priority_ready &= ~PRIORITY_LOW_DUE;

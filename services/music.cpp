@@ -2,6 +2,7 @@
 #include "services/music.h"
 #include "config/ini.h"
 #include "core/console.h"
+#include <atomic>
 #include "core/hardware.h"
 #include "core/model.h"
 #include <stdlib.h>
@@ -53,6 +54,10 @@ struct Tune {
 // changed while the beeper is stopped.
 static struct Tune playing;
 static u8 next_note;  // index of the note next_note_cb sets up next
+
+// An event asked for by the tick (a protocol callback); the main loop plays it, since the
+// tick must not open files while the main thread is frozen. -1 = none.
+static std::atomic<int> queued_event(-1);
 
 // The tune being read; becomes the playing one once the file is read.
 static struct Tune reading;
@@ -124,6 +129,10 @@ void MUSIC_Play(u16 event)
 {
     if (event >= MUSIC_TOTAL)
         return;
+    if (CONSOLE_InTick()) {
+        queued_event.store(event, std::memory_order_relaxed);
+        return;
+    }
     reading.num_notes = 0;
     reading.volume = scaled_volume(100);
     reading_section = sections[event];
@@ -139,6 +148,13 @@ void MUSIC_Play(u16 event)
     next_note = 1;
     SOUND_SetFrequency(note_map[playing.notes[0].note].frequency, playing.volume);
     SOUND_Start((u16)(playing.notes[0].duration * UNIT_MS), next_note_cb);
+}
+
+void MUSIC_PlayQueued(void)
+{
+    int event = queued_event.exchange(-1, std::memory_order_relaxed);
+    if (event >= 0)
+        MUSIC_Play((u16)event);
 }
 
 const char *MUSIC_SectionName(u16 event) { return event < MUSIC_TOTAL ? sections[event] : ""; }

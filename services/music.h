@@ -22,9 +22,12 @@ enum Music {
 #define MUSIC_MAX_NOTES 100
 #define MUSIC_NUM_NOTE_NAMES 64  // "xx" (rest) and "a" (220 Hz) up to "b4" (7902 Hz)
 
-// Plays event's tune (main thread only): replaces a tune that is playing and returns at
-// once. An unreadable file prints one error line; an empty section is silence.
+// Plays event's tune: replaces a tune that is playing and returns at once. An unreadable
+// file prints one error line; an empty section is silence. Called from the tick, it only
+// queues the event (the latest wins) for MUSIC_PlayQueued.
 void MUSIC_Play(u16 event);
+// Main loop, every pass: plays the event the tick queued, if any.
+void MUSIC_PlayQueued(void);
 // Section name of an event ("" for an unknown one).
 const char *MUSIC_SectionName(u16 event);
 // Frequency in Hz of a note name ("xx" = 0), or -1 if name is not a note (any case).

@@ -1,3 +1,4 @@
+#include "core/console.h"
 #include "core/model.h"
 #include "services/music.h"
 #include "tests/services/service_fixture.h"
@@ -160,6 +161,22 @@ TEST_F(Music, EmptySectionSilencesAndUnknownEventIsIgnored)
     MUSIC_Play(MUSIC_SAVING);
     advance(1000);
     std::vector<Heard> expect = {{1047, 100, 150}};
+    EXPECT_EQ(heard(this), expect);
+}
+
+TEST_F(Music, TheTickOnlyQueuesATune)
+{
+    sound_ini("[startup]\nc2=100\n[saving]\ne2=100\n");
+    CONSOLE_SetInTick(1);  // as a protocol callback would
+    MUSIC_Play(MUSIC_STARTUP);
+    MUSIC_Play(MUSIC_SAVING);  // the latest request wins
+    CONSOLE_SetInTick(0);
+    advance(200);
+    EXPECT_TRUE(heard(this).empty());
+    MUSIC_PlayQueued();
+    MUSIC_PlayQueued();  // played once
+    advance(300);
+    std::vector<Heard> expect = {{1319, 100, 100}};
     EXPECT_EQ(heard(this), expect);
 }
 
