@@ -1,6 +1,7 @@
 // Streaming INI reader over two fixed buffers.
 #include "config/ini.h"
 #include <ctype.h>
+#include <stdlib.h>
 #include <string.h>
 
 static char *rstrip(char *s)
@@ -95,6 +96,11 @@ int ini_parse(const char *path, ini_handler handler, void *user)
     int error = ini_parse_file(file, handler, user);
     fclose(file);
     return error;
+}
+
+s32 ini_atoi(const char *s)
+{
+    return (s32)(u32)(u64)strtoll(s, NULL, 10);
 }
 
 int CONFIG_IniParse(const char *path, ini_handler handler, void *user)

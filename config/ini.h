@@ -21,6 +21,11 @@ int ini_parse_file(FILE *file, ini_handler handler, void *user);
 // Opens path in text mode: -1 if it cannot be opened (no handler call), else as ini_parse_file.
 int ini_parse(const char *path, ini_handler handler, void *user);
 
+// atoi for outside input: leading blanks, a sign and digits, anything after them ignored,
+// text without digits 0. Never undefined: the value is the low 32 bits of the number
+// (saturated to 64 bits), so "3000000000" reads as the same bits as u32 3000000000.
+s32 ini_atoi(const char *s);
+
 // The name the configuration readers use for ini_parse.
 int CONFIG_IniParse(const char *path, ini_handler handler, void *user);
 

@@ -9,31 +9,6 @@
 #include <stdio.h>
 #include <string.h>
 
-// configuration storage
-void CONFIG_LoadTx(void)
-{
-    memset(&Transmitter, 0, sizeof(Transmitter));
-    Transmitter.current_model = 1;
-    Transmitter.brightness = 5;
-    Transmitter.contrast = 5;
-    Transmitter.mode = MODE_2;
-    Transmitter.batt_alarm = 4100;
-    Transmitter.batt_critical = 3900;
-    Transmitter.batt_warning_interval = 30;
-    Transmitter.splash_delay = 35;
-    Transmitter.volume = 10;
-    MCU_InitModules();
-}
-int CONFIG_SaveTxIfNeeded(void) { return 0; }
-u8 CONFIG_ReadModel(u8 model_num)
-{
-    clear_model(1);
-    snprintf(Model.name, sizeof(Model.name), "Model%d", model_num);
-    MIXER_RegisterTrimButtons();
-    return 1;
-}
-u8 CONFIG_GetCurrentModel(void) { return Transmitter.current_model; }
-u8 CONFIG_SaveModelIfNeeded(void) { return 0; }
 
 // GUI and pages
 void GUI_HandleButtons(u8 enable) { (void)enable; }

@@ -4,13 +4,6 @@
 #pragma once
 #include "core/common.h"
 
-// configuration storage
-void CONFIG_LoadTx(void);
-int CONFIG_SaveTxIfNeeded(void);
-u8 CONFIG_ReadModel(u8 model_num);
-u8 CONFIG_GetCurrentModel(void);
-u8 CONFIG_SaveModelIfNeeded(void);
-
 // GUI and pages
 // System dialogs driven by PROTOCOL_CheckDialogs. Until the pages exist they keep the
 // dialog's state and text and print one console line when they open, change and close.

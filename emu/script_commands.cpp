@@ -3,6 +3,8 @@
 #include "core/hardware.h"
 #include "core/model.h"
 #include "core/placeholders.h"
+#include "config/model.h"
+#include "config/tx.h"
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "emu/radio_script.h"

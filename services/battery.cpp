@@ -5,6 +5,8 @@
 #include "core/hardware.h"
 #include "core/model.h"
 #include "core/placeholders.h"
+#include "config/model.h"
+#include "config/tx.h"
 #include "services/music.h"
 
 static u8 warned;                // BATTERY_CRITICAL, BATTERY_WARNING

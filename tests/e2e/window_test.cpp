@@ -142,7 +142,10 @@ TEST_F(Window, ShowsTheGreyScreenAndEndsWithThePowerKey)
     key(win, "apostrophe");
     EXPECT_EQ(wait_exit(3000), 0);
     std::string out = read_file(dir + "/out.txt");
-    EXPECT_NE(out.find("Brightness: 1\nBrightness: 5\nContrast: 5\n"), std::string::npos) << out;
+    // tx.ini's module wiring line comes between the two brightness settings
+    size_t first = out.find("Brightness: 1\n");
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find("Brightness: 5\nContrast: 5\n", first), std::string::npos) << out;
 }
 
 TEST_F(Window, CloseQuestionExitEndsWithoutSaving)

@@ -5,6 +5,7 @@
 #include "services/telemetry.h"
 #include "tests/support/headless.h"
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void ServiceTest::SetUp()
@@ -15,6 +16,7 @@ void ServiceTest::SetUp()
     dir = make_temp_dir();
     sound_ini(read_file(KESTRIX_SOURCE_DIR "/tests/fixtures/services/sound.ini"));
     ASSERT_EQ(chdir(dir.c_str()), 0);
+    mkdir("models", 0755);  // where a critical battery saves the model
     HEADLESS_SetClock(now);
     clear_model(1);
     memset(&Transmitter, 0, sizeof(Transmitter));

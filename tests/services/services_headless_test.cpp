@@ -54,6 +54,9 @@ TEST(ServicesHeadless, BatteryCommandDrivesTheBatteryWatch)
 {
     std::string dir = make_temp_dir();
     write_file(dir + "/filesystem/devo10/media/sound.ini", "[batt_alarm]\nd0=100\n");
+    // no dimming in the 33 s of the run; a models folder for the critical save
+    write_file(dir + "/filesystem/devo10/tx.ini", "[autodimmer]\ntimer=0\n");
+    write_file(dir + "/filesystem/devo10/models/model1.ini", "name=Battery\n");
     HeadlessResult r = run_headless("wait 300\nprint sound\nbattery 4000\nwait 31000\n"
                                     "print sound\nbattery 3800\nwait 1000\nbattery 5000\n"
                                     "wait 1000\nprint sound\n",

@@ -1,0 +1,63 @@
+// Model files "models/model%d.ini" (1..255) and "models/default.ini" (0): the Model record
+// as text, the name matching the files use, and the save-when-changed rule.
+#pragma once
+#include "core/model.h"
+#include <stdio.h>
+
+#define MODEL_ICON_PREFIX "modelico/"
+
+// State of one read: the automap key and the mixer the keys of a [mixer] section go to.
+struct ModelReadCtx {
+    u8 auto_map;  // automap key seen with a non-zero value
+    int mixer;    // index of the mixer last started by a src key, -1 for none
+};
+void CONFIG_ModelReadStart(struct ModelReadCtx *ctx);
+
+// Makes model n current and loads it: reset, file, default layout when it has no
+// elements, power, mixer order, timers, trims, CRC, default name, PPM input, standard mode.
+// Always reports success (1).
+u8 CONFIG_ReadModel(u8 model_num);
+// Writes Model to the file of model n through a temporary file; 1 on success, 0 (with a
+// console line, the old file kept) on failure.
+int CONFIG_WriteModel(u8 model_num);
+// Writes the current model when its CRC differs from the one taken at the last read;
+// 1 when a file was written.
+u8 CONFIG_SaveModelIfNeeded(void);
+// Loads models/default.ini as the current model, keeping the model number; the name
+// becomes "Model%d".
+void CONFIG_ResetModel(void);
+u8 CONFIG_GetCurrentModel(void);
+// "models/model%d.ini", or "models/default.ini" for 0, into buf (at least 24 bytes).
+const char *CONFIG_ModelFile(char *buf, u8 model_num);
+
+// "modelico/<name>" into buffer (sizeof Model.icon bytes; a longer name is cut).
+const char *CONFIG_ParseIconName(char *buffer, const char *name);
+// "modelico/heli.bmp" or "modelico/plane.bmp".
+const char *CONFIG_GetIcon(enum ModelType type);
+// Model.icon, or the type's default picture when it is empty.
+const char *CONFIG_GetCurrentIcon(void);
+// Index of "heli"/"plane" (any case); otherwise prints "Unknown model type: %s" and gives 0.
+enum ModelType CONFIG_ParseModelType(const char *text);
+
+// Name matching: 0 when a and b match position by position, where a lower-case letter
+// matches its upper-case form and a blank matches an underscore.
+int mapstrcasecmp(const char *a, const char *b);
+// Source number of a name (a leading '!' inverts): source names, physical stick names,
+// then other transmitters' switch names; unknown prints "%s: Could not parse Source %s".
+u8 get_source(const char *section, const char *text);
+// Button number of a name (any case); unknown prints "%s: Could not parse Button %s".
+u8 get_button(const char *section, const char *text);
+// Comma-separated numbers into target: kind 0 s8 clamped to -127..127, kind 1 u8 clamped
+// to 0..255, kind 2 s16. Returns the count stored; *end (if given) is where reading stopped.
+int parse_int_list(const char *text, void *target, int max, int kind, const char **end = 0);
+
+// Telemetry layout whose names the model's file uses: DSM for DSM2/DSMX, else DEVO.
+int CONFIG_ModelTelemLayout(void);
+// Short name / name of telemetry value n in the given layout (buffers of 12 bytes).
+const char *CONFIG_TelemShortName(char *buf, int n, int layout);
+const char *CONFIG_TelemName(char *buf, int n, int layout);
+
+// The model-file handler; user is a struct ModelReadCtx.
+int CONFIG_ModelIniHandler(void *user, const char *section, const char *name, const char *value);
+// The whole record in model-file form (for writing and tests).
+void CONFIG_WriteModelTo(FILE *fh);

@@ -1,0 +1,19 @@
+// The transmitter file tx.ini in the data directory: the Transmitter record as text.
+// Read once at start-up; written back only when the record's CRC differs from the one
+// taken right after reading.
+#pragma once
+#include "core/common.h"
+
+#define TX_FILE "tx.ini"
+
+// Defaults (with MCU_InitModules), then tx.ini if it exists; remembers the record's CRC.
+void CONFIG_LoadTx(void);
+// Writes the whole record to tx.ini through a temporary file; 1 on success. When the file
+// cannot be created prints "Couldn't open tx.ini" and the old file stays.
+int CONFIG_WriteTx(void);
+// Writes tx.ini when the record changed since it was read. Returns 1 when it wrote the
+// file, 0 when nothing changed or the write failed.
+int CONFIG_SaveTxIfNeeded(void);
+
+// The reader's handler (for tests and fuzzing): one tx.ini pair into Transmitter.
+int CONFIG_TxIniHandler(void *user, const char *section, const char *name, const char *value);

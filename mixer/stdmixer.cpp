@@ -1,0 +1,217 @@
+// Standard-mode mixer layout on top of the free mixer list.
+#include "mixer/stdmixer.h"
+#include "mixer/inputs.h"
+#include "mixer/mixer_config.h"
+#include "protocol/protocol.h"
+#include "services/timer.h"
+#include <string.h>
+
+struct StdMixerChannels mapped_std_channels;
+
+#define SRC_THR 3
+#define SRC_AIL 1
+#define SRC_ELE 2
+#define DEST_VIRT1 NUM_OUT_CHANNELS
+#define DEST_VIRT10 (NUM_OUT_CHANNELS + NUM_VIRT_CHANNELS - 1)
+#define MAX_GROUP 4  // mixers of one switched group that are read
+
+static const u8 preset_switches[SWITCHFUNC_LAST] = {11, 5, 11, 7, 9, 11};
+
+static const u8 *channel_order(void)
+{
+    return (unsigned)Model.protocol < PROTOCOL_COUNT ? ProtocolChannelMap[Model.protocol] : NULL;
+}
+
+static int is_replace(const struct Mixer *m)
+{
+    return m->src != 0 && m->muxtype == MUX_REPLACE;
+}
+
+// The fixed roles of the preset (the switches are left alone).
+static void preset_channels(void)
+{
+    struct StdMixerChannels *c = &mapped_std_channels;
+    const u8 *map = channel_order();
+    c->aile = DEST_VIRT1;
+    c->elev = DEST_VIRT1 + 1;
+    c->pitch = DEST_VIRT1 + 2;
+    c->rudd = 3;
+    c->gear = 4;
+    c->aux2 = 6;
+    c->throttle = 0;
+    for (int i = 0; map && i < 3; i++) {
+        if (map[i] == SRC_THR)
+            c->throttle = (u8)i;
+        if (map[i] == SRC_AIL)
+            c->actual_aile = (u8)i;
+        if (map[i] == SRC_ELE)
+            c->actual_elev = (u8)i;
+    }
+}
+
+const char *STDMIXER_ModeName(int mode)
+{
+    return mode == MIXER_ADVANCED ? "Advanced" : "Standard";
+}
+
+void STDMIXER_Preset(void)
+{
+    if (Model.mixer_mode != MIXER_STANDARD)
+        return;
+    preset_channels();
+    memcpy(mapped_std_channels.switches, preset_switches, sizeof(preset_switches));
+    STDMIXER_InitSwitches();
+    STDMIXER_SaveSwitches();
+}
+
+int STDMIXER_ValidateTraditionModel(void)
+{
+    preset_channels();
+    const struct StdMixerChannels *c = &mapped_std_channels;
+    int pitch = 0, throttle = 0, gyro = 0, cyclic_inputs = 0;
+    for (int i = 0; i < NUM_MIXERS; i++) {
+        const struct Mixer *m = &Model.mixers[i];
+        if (!is_replace(m))
+            continue;
+        if (m->dest == DEST_VIRT10)
+            return 0;
+        if (m->dest == c->pitch)
+            pitch++;
+        else if (m->dest == c->throttle)
+            throttle++;
+        else if (m->dest == c->gear || m->dest == c->aux2)
+            gyro++;
+        else if (m->dest == c->aile || m->dest == c->elev || m->dest == c->rudd)
+            cyclic_inputs++;
+    }
+    int cyclic = 0;
+    for (int ch = 0; ch < NUM_OUT_CHANNELS; ch++)
+        if (Model.templates[ch] >= MIXERTEMPLATE_CYC1 && Model.templates[ch] <= MIXERTEMPLATE_CYC3)
+            cyclic++;
+    return throttle == 3 && (pitch == 3 || pitch == 4) && gyro >= 3 && cyclic_inputs == 9 && cyclic == 3;
+}
+
+void STDMIXER_SetChannelOrderByProtocol(void)
+{
+    const u8 *map = channel_order();
+    if (!map)
+        return;
+    struct StdMixerChannels *c = &mapped_std_channels;
+    u8 safetysw = 0;
+    s16 safetyval = 0;
+    for (int i = 0; i < 3; i++) {
+        if (Model.limits[i].safetysw) {
+            safetysw = Model.limits[i].safetysw;
+            safetyval = Model.limits[i].safetyval;
+        }
+        if (map[i] == SRC_THR)
+            c->throttle = (u8)i;
+        if (map[i] == SRC_AIL)
+            c->aile = c->actual_aile = (u8)i;
+        if (map[i] == SRC_ELE)
+            c->elev = c->actual_elev = (u8)i;
+    }
+    Model.limits[c->throttle].safetysw = safetysw;
+    Model.limits[c->throttle].safetyval = (s8)safetyval;
+    Model.limits[c->aile].safetysw = 0;
+    Model.limits[c->aile].safetyval = 0;
+    Model.limits[c->elev].safetysw = 0;
+    Model.limits[c->elev].safetyval = 0;
+    Model.templates[c->throttle] = MIXERTEMPLATE_COMPLEX;
+    Model.templates[c->aile] = MIXERTEMPLATE_CYC1;
+    Model.templates[c->elev] = MIXERTEMPLATE_CYC2;
+    for (int i = 0; i < NUM_MIXERS; i++) {
+        struct Mixer *m = &Model.mixers[i];
+        if (!m->src)
+            continue;
+        if (m->dest == DEST_VIRT10)
+            m->src = 0;
+        else if (m->muxtype == MUX_REPLACE && m->src == SRC_THR && m->dest < NUM_OUT_CHANNELS)
+            m->dest = c->throttle;
+    }
+    Model.templates[DEST_VIRT10] = MIXERTEMPLATE_NONE;
+    c->aile = DEST_VIRT1;
+    c->elev = DEST_VIRT1 + 1;
+    for (int i = 0; i < NUM_TIMERS; i++)
+        if (Model.timer[i].src)
+            Model.timer[i].src = (u8)(c->throttle + SRC_CH1);
+    TIMER_Init();
+    // Keep the used mixers first and in evaluation order after the moves above.
+    MIXER_SetMixers(NULL, 0);
+}
+
+void STDMIXER_InitSwitches(void)
+{
+    struct StdMixerChannels *c = &mapped_std_channels;
+    if (Model.limits[c->throttle].safetysw)
+        c->switches[SWITCHFUNC_HOLD] = (u8)SRC_NUM(Model.limits[c->throttle].safetysw);
+    u8 found = 0;
+    const u8 all = (1 << SWITCHFUNC_FLYMODE) | (1 << SWITCHFUNC_GYROSENSE) | (1 << SWITCHFUNC_DREXP_AIL) |
+                   (1 << SWITCHFUNC_DREXP_ELE) | (1 << SWITCHFUNC_DREXP_RUD);
+    for (int i = 0; i < NUM_MIXERS && found != all; i++) {
+        const struct Mixer *m = &Model.mixers[i];
+        if (!is_replace(m) || !m->sw)
+            continue;
+        int func;
+        if (m->dest == c->gear || m->dest == c->aux2)
+            func = SWITCHFUNC_GYROSENSE;
+        else if (m->dest == c->rudd)
+            func = SWITCHFUNC_DREXP_RUD;
+        else if (m->dest == c->aile)
+            func = SWITCHFUNC_DREXP_AIL;
+        else if (m->dest == c->elev)
+            func = SWITCHFUNC_DREXP_ELE;
+        else if (m->dest == DEST_VIRT1 + 2)
+            func = SWITCHFUNC_FLYMODE;
+        else
+            continue;
+        if (found & (1 << func))
+            continue;
+        c->switches[func] = m->sw;
+        found |= 1 << func;
+    }
+}
+
+// Rewrites the group of dest: the first mixer without switch, one mixer for each further
+// position of the function's switch (copies where missing), then the hold mixer if any.
+static void save_switch(int dest, int function, u8 hold)
+{
+    struct Mixer mix[MAX_GROUP + 1];
+    int n = MIXER_GetMixers(dest, mix, MAX_GROUP);
+    if (n == 0)
+        return;
+    unsigned first = INPUT_GetFirstSwitch(mapped_std_channels.switches[function]);
+    int positions = (int)INPUT_NumSwitchPos(first);
+    if (positions > MAX_GROUP - 1)
+        positions = MAX_GROUP - 1;
+    struct Mixer hold_mixer;
+    int has_hold = hold && n > 2 && mix[n - 1].sw != mix[1].sw;
+    if (has_hold)
+        hold_mixer = mix[--n];
+    mix[0].sw = 0;
+    int count = 1;
+    for (int p = 1; p < positions; p++) {
+        if (p >= n)
+            mix[p] = mix[p - 1];
+        mix[p].sw = (u8)(first + p);
+        count = p + 1;
+    }
+    if (has_hold) {
+        mix[count] = hold_mixer;
+        mix[count].sw = (u8)(hold | SRC_INVERT);
+        count++;
+    }
+    MIXER_SetMixers(mix, count);
+}
+
+void STDMIXER_SaveSwitches(void)
+{
+    const struct StdMixerChannels *c = &mapped_std_channels;
+    save_switch(c->gear, SWITCHFUNC_GYROSENSE, 0);
+    save_switch(c->aux2, SWITCHFUNC_GYROSENSE, 0);
+    save_switch(c->aile, SWITCHFUNC_DREXP_AIL, 0);
+    save_switch(c->elev, SWITCHFUNC_DREXP_ELE, 0);
+    save_switch(c->rudd, SWITCHFUNC_DREXP_RUD, 0);
+    save_switch(c->throttle, SWITCHFUNC_FLYMODE, 0);
+    save_switch(c->pitch, SWITCHFUNC_FLYMODE, (u8)INPUT_GetFirstSwitch(c->switches[SWITCHFUNC_HOLD]));
+}
