@@ -110,8 +110,8 @@ void LCD_DrawWindowedImageFromFile(u16 x, u16 y, const char *file, s16 w, s16 h,
     if ((s64)win_w + x_off > img_w || (s64)win_h + y_off > img_h || win_w <= 0 || win_h <= 0) {
         CONSOLE_Printf("DEBUG: LCD_DrawWindowedImageFromFile: Dimensions asked for are out of "
                        "bounds\n");
-        CONSOLE_Printf("size: (%d x %d) bounds(%d x %d)\n", (int)img_w, (int)img_h,
-                       (int)(win_w + x_off), (int)(win_h + y_off));
+        CONSOLE_Printf("size: (%d x %d) bounds(%lld x %lld)\n", (int)img_w, (int)img_h,
+                       (long long)win_w + x_off, (long long)win_h + y_off);
         fclose(fh);
         return;
     }

@@ -85,6 +85,10 @@ TEST_F(BmpTest, RefusedWindowsPrintTheirLinesAndDrawNothing)
         {"negative.bmp", -1, -1, 0, 0,
          LINE + "Dimensions asked for are out of bounds\nsize: (-7 x 5) bounds(-7 x 5)\n"},
         {"wide.bmp", -1, 1, 0, 0, LINE + "Window wider than 480 pixels\n"},
+        // Found by the fuzzer: the bounds line overflowed on a huge width.
+        {"crash_width_overflow.bmp", -1, -1, 8192, 0,
+         LINE + "Dimensions asked for are out of bounds\n"
+                "size: (2147483642 x 5) bounds(2147491834 x 5)\n"},
         {"im_24bit_7x5.bmp", -1, -1, 0, 0, LINE + "BMP Format not correct\n"},
         {"im_rgb555_7x5.bmp", -1, -1, 0, 0, LINE + "BMP Format not correct second check\n"},
         {IM_ODD, 0, 5, 0, 0, ""},
