@@ -12,6 +12,7 @@
 #include "protocol/dsm2.h"
 #include "protocol/interface.h"
 #include "services/telemetry.h"
+#include "tests/support/radio_fixture.h"
 
 void HEADLESS_SetClock(u32 ms);
 
@@ -436,6 +437,45 @@ TEST_F(Dsm, ReceivedPacketIsHeardOnlyInTheListeningStep)
     // the upper half follows with its own packet, rebuilt over the received bytes
     std::string air = steps(1);
     EXPECT_EQ(packets_of(air), on_air("D6 AD BC 00 44 00 4C 00 54 00 5C 00 FF FF FF FF"));
+}
+
+class DsmManager : public RadioTest {};
+
+TEST_F(DsmManager, StartsWithoutBindAndBindsOnRequest)
+{
+    for (enum Protocol p : {PROTOCOL_DSM2, PROTOCOL_DSMX}) {
+        Model.protocol = p;
+        Model.num_channels = 8;
+        Capture();
+        PROTOCOL_Init(0);
+        EXPECT_TRUE(CLOCK_TimerEnabled() & 4);
+        EXPECT_EQ(PROTOCOL_AutoBindEnabled(), 0);
+        EXPECT_EQ(PROTOCOL_Binding(), 0u);
+        EXPECT_EQ(PROTOCOL_NumChannels(), 12);
+        EXPECT_EQ(PROTOCOL_DefaultNumChannels(), 7);
+        EXPECT_EQ(PROTOCOL_GetTelemetryState(), 0);
+        EXPECT_EQ(PROTOCOL_GetOptions(), dsm_opts);
+        RunMs(9999);
+        std::string before = Output();
+        EXPECT_EQ(before.find("Changed channel to 0d"), std::string::npos) << before;
+        Capture();
+        RunMs(1);  // the data set-up 10000 after the start
+        EXPECT_NE(Output().find("Switching to transmit mode\nChanged channel"), std::string::npos);
+
+        Capture();
+        PROTOCOL_BindPressed();  // the model page's Bind button
+        std::string bind = Output();
+        EXPECT_NE(bind.find("Changed channel to 0d\nCRC: LSB=9d MSB=2b\n"), std::string::npos)
+            << bind;
+        EXPECT_GT(PROTOCOL_Binding(), 0u);
+        Capture();
+        RunMs(10000);
+        EXPECT_NE(Output().find("2b 9d 29 52 2b 9d 29 52 03 f6 01 08 "), std::string::npos);
+        RunMs(10000);
+        EXPECT_EQ(PROTOCOL_Binding(), 0u);  // cleared at the switch to data codes
+        PROTOCOL_DeInit();
+        EXPECT_FALSE(CLOCK_TimerEnabled() & 4);
+    }
 }
 
 void expect_updated(const std::vector<int> &want)
