@@ -97,17 +97,17 @@ static const struct RegWrite data_setup[] = {
 #define BIND_PERIOD_MS 2000
 #define DSM2_CANDIDATES 10
 
-static u16 state;          // packet state 0..12
-static u8 packet[DSM_PACKET_LEN];  // packet being sent; also receives telemetry
-static u16 crc;            // CRC seed from the identifier
-static u8 crcidx;          // 1: next packet uses ~crc
+static u16 state;                      // packet state 0..12
+static u8 packet[DSM_PACKET_LEN];      // packet being sent; also receives telemetry
+static u16 crc;                        // CRC seed from the identifier
+static u8 crcidx;                      // 1: the next packet uses ~crc
 static u8 channels[DSM_MAX_CHANNELS];  // radio channels: 0..1 DSM2, 0..22 DSMX
-static u8 chidx;           // index of the next radio channel
-static u8 sop_col;         // 0..7
-static u8 data_col;        // 7 - sop_col
-static u8 num_channels;    // 6..12
-static u8 model;           // mixed into the identifier bytes; always 0
-static s32 altitude;       // mm, GPS altitude's high part from the speed packet
+static u8 chidx;                       // index of the next radio channel
+static u8 sop_col;                     // 0..7
+static u8 data_col;                    // 7 - sop_col
+static u8 num_channels;                // 6..12
+static u8 model;                       // mixed into the identifier bytes; always 0
+static s32 altitude;                   // mm, GPS altitude's high part (speed packet)
 
 static u8 is_dsmx(void) { return Model.protocol == PROTOCOL_DSMX; }
 static u8 telemetry_on(void) { return Model.proto_opts[0] == TELEM_ON; }
