@@ -1,0 +1,129 @@
+#include "config/layout.h"
+#include "config/model.h"
+#include "core/model.h"
+#include "mixer/mixer_config.h"
+#include "mixer/stdmixer.h"
+#include "protocol/protocol.h"
+#include "tests/config/config_fixture.h"
+#include "tests/support/headless.h"
+#include <string>
+
+namespace {
+
+class StdMixer : public ConfigTest {
+public:
+    // The shipped standard heli template, optionally in advanced mode (no preset).
+    void load_heli(bool standard)
+    {
+        std::string text = read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/template/heli_std.ini");
+        if (!standard)
+            text.replace(text.find("mixermode=Standard"), 18, "mixermode=Advanced");
+        put("template/heli.ini", text);
+        console([] { ASSERT_EQ(CONFIG_ReadTemplate("heli.ini"), 1); });
+    }
+    // The switches of dest's group in list order.
+    std::vector<int> switches(int dest)
+    {
+        struct Mixer m[NUM_MIXERS];
+        int n = MIXER_GetMixers(dest, m, NUM_MIXERS);
+        std::vector<int> sw;
+        for (int i = 0; i < n; i++)
+            sw.push_back(m[i].sw);
+        return sw;
+    }
+};
+
+TEST_F(StdMixer, ValidationChecksTheLayout)
+{
+    Model.protocol = PROTOCOL_DEVO;  // throttle on Ch3
+    load_heli(false);
+    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1);
+    struct Mixer extra;
+    MIXER_InitMixer(&extra, NUM_CHANNELS - 1);  // Virt10
+    Model.templates[NUM_CHANNELS - 1] = MIXERTEMPLATE_SIMPLE;
+    MIXER_SetMixers(&extra, 1);
+    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 0);
+    extra.muxtype = MUX_ADD;  // mixers that do not replace are not counted
+    MIXER_SetMixers(&extra, 1);
+    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1);
+
+    load_heli(false);
+    struct Mixer thr[3];
+    ASSERT_EQ(MIXER_GetMixers(2, thr, 3), 3);
+    MIXER_SetMixers(thr, 2);
+    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 0) << "throttle needs three mixers";
+    load_heli(false);
+    Model.templates[5] = MIXERTEMPLATE_NONE;
+    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 0) << "three cyclic outputs";
+}
+
+TEST_F(StdMixer, Dsm2OrderMakesCh1TheThrottle)
+{
+    Model.protocol = PROTOCOL_DSM2;
+    Model.timer[0].src = 3;
+    Model.timer[2].src = 9;
+    Model.timer[1].type = TIMER_COUNTDOWN;  // no run source: left alone
+    load_heli(true);
+    const struct StdMixerChannels &c = mapped_std_channels;
+    EXPECT_EQ(c.throttle, 0);
+    EXPECT_EQ(c.actual_aile, 1);
+    EXPECT_EQ(c.actual_elev, 2);
+    EXPECT_EQ(c.aile, NUM_OUT_CHANNELS);
+    EXPECT_EQ(c.elev, NUM_OUT_CHANNELS + 1);
+    EXPECT_EQ(Model.templates[0], MIXERTEMPLATE_COMPLEX);
+    EXPECT_EQ(Model.templates[1], MIXERTEMPLATE_CYC1);
+    EXPECT_EQ(Model.templates[2], MIXERTEMPLATE_CYC2);
+    EXPECT_EQ(Model.limits[0].safetysw, 6) << "the hold switch moved from Ch3";
+    EXPECT_EQ(Model.limits[0].safetyval, -100);
+    EXPECT_EQ(Model.limits[2].safetysw, 0);
+    EXPECT_EQ(Model.timer[0].src, SRC_CH1);
+    EXPECT_EQ(Model.timer[2].src, SRC_CH1);
+    EXPECT_EQ(Model.timer[1].src, 0);
+    EXPECT_EQ(MIXER_GetMixers(0, NULL, 0), 0);
+    struct Mixer m[4];
+    EXPECT_EQ(MIXER_GetMixers(0, m, 4), 3) << "the throttle mixers followed";
+    EXPECT_EQ(MIXER_GetMixers(2, m, 4), 0);
+}
+
+TEST_F(StdMixer, SwitchGroupsHaveOneMixerPerPosition)
+{
+    Model.protocol = PROTOCOL_DEVO;  // throttle on Ch3
+    load_heli(true);
+    const struct StdMixerChannels &c = mapped_std_channels;
+    EXPECT_EQ(c.switches[SWITCHFUNC_HOLD], 6);
+    EXPECT_EQ(c.switches[SWITCHFUNC_FLYMODE], 12);
+    EXPECT_EQ(c.switches[SWITCHFUNC_DREXP_AIL], 8);
+    EXPECT_EQ(switches(c.throttle), (std::vector<int>{0, 12}));
+    EXPECT_EQ(switches(c.pitch), (std::vector<int>{0, 12, 0x85})) << "hold mixer on !HOLD0";
+    EXPECT_EQ(switches(c.aile), (std::vector<int>{0, 8}));
+    EXPECT_EQ(switches(c.gear), (std::vector<int>{0, 12}));
+
+    // a group of one mixer gains a copy for the second position
+    struct Mixer rud;
+    ASSERT_EQ(MIXER_GetMixers(c.rudd, &rud, 1), 1);
+    rud.sw = 0;
+    MIXER_SetMixers(&rud, 1);
+    mapped_std_channels.switches[SWITCHFUNC_DREXP_RUD] = 10;  // ELE DR1
+    STDMIXER_SaveSwitches();
+    struct Mixer m[4];
+    ASSERT_EQ(MIXER_GetMixers(c.rudd, m, 4), 2);
+    EXPECT_EQ(m[0].sw, 0);
+    EXPECT_EQ(m[1].sw, 10);
+    EXPECT_EQ(m[1].src, m[0].src);
+    EXPECT_EQ(m[1].curve.points[0], m[0].curve.points[0]);
+}
+
+TEST_F(StdMixer, PresetOnlyInStandardMode)
+{
+    mapped_std_channels.throttle = 99;
+    STDMIXER_Preset();
+    EXPECT_EQ(mapped_std_channels.throttle, 99);
+    EXPECT_STREQ(STDMIXER_ModeName(MIXER_ADVANCED), "Advanced");
+    EXPECT_STREQ(STDMIXER_ModeName(MIXER_STANDARD), "Standard");
+    Model.protocol = PROTOCOL_PPM;  // no channel order: nothing moves
+    load_heli(true);
+    EXPECT_EQ(mapped_std_channels.throttle, 0);
+    EXPECT_EQ(Model.templates[2], MIXERTEMPLATE_COMPLEX);
+}
+
+}  // namespace
