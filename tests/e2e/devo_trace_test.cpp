@@ -7,15 +7,18 @@
 
 namespace {
 // Channels from fixed curves (10000 x scalar / 100 + offset x 100), so the sticks do not
-// matter: ch1 -100 %, ch2 150 %, ch3 50 %, ch6 100 %, ch7 -150 %, ch8 12 %; failsafe on
+// matter (a channel keeps its mixers only with a template): ch1 -100 %, ch2 150 %, ch3 50 %, ch6 100 %, ch7 -150 %, ch8 12 %; failsafe on
 // ch1 (-50 %) and ch3 (100 %).
 const char *const model_body =
-    "[channel1]\nfailsafe=-50\n[mixer]\nsrc=AIL\ndest=Ch1\nscalar=-100\ncurvetype=fixed\n\n"
-    "[mixer]\nsrc=AIL\ndest=Ch2\noffset=50\ncurvetype=fixed\n\n"
-    "[channel3]\nfailsafe=100\n[mixer]\nsrc=AIL\ndest=Ch3\nscalar=50\ncurvetype=fixed\n\n"
-    "[mixer]\nsrc=AIL\ndest=Ch6\ncurvetype=fixed\n\n"
+    "[channel1]\ntemplate=simple\nfailsafe=-50\n"
+    "[mixer]\nsrc=AIL\ndest=Ch1\nscalar=-100\ncurvetype=fixed\n\n"
+    "[channel2]\ntemplate=simple\n[mixer]\nsrc=AIL\ndest=Ch2\noffset=50\ncurvetype=fixed\n\n"
+    "[channel3]\ntemplate=simple\nfailsafe=100\n"
+    "[mixer]\nsrc=AIL\ndest=Ch3\nscalar=50\ncurvetype=fixed\n\n"
+    "[channel6]\ntemplate=simple\n[mixer]\nsrc=AIL\ndest=Ch6\ncurvetype=fixed\n\n"
+    "[channel7]\ntemplate=simple\n"
     "[mixer]\nsrc=AIL\ndest=Ch7\nscalar=-100\noffset=-50\ncurvetype=fixed\n\n"
-    "[mixer]\nsrc=AIL\ndest=Ch8\nscalar=12\ncurvetype=fixed\n\n";
+    "[channel8]\ntemplate=simple\n[mixer]\nsrc=AIL\ndest=Ch8\nscalar=12\ncurvetype=fixed\n\n";
 
 std::string data_with_model(const std::string &radio)
 {
