@@ -3,7 +3,7 @@
 //   bdf2fon [options] INPUT.bdf OUTPUT.fon
 //     --ranges A-B[,C-D...]  code points to take (default 32-126,160-255); a code point
 //                            the font lacks splits its range
-//     --bold                 embolden: every glyph ORed with itself one column right
+//     --bold                 embolden: strokes one column wider, counters kept open
 //     --space N              width of the space glyph (default half the cell width + 1)
 //     --mono-digits          digits 0-9 share one width (values do not jitter)
 //
@@ -104,11 +104,17 @@ Cell render(const Font &font, const Glyph &g)
     return cell;
 }
 
+// Widens every stroke one column to the right, except where that would close a one-pixel
+// gap to the next stroke (so counters such as those of 0, e and # stay open).
 void embolden(Cell &cell)
 {
-    for (auto &row : cell)
-        for (int x = (int)row.size() - 1; x > 0; x--)
-            row[x] = row[x] || row[x - 1];
+    for (auto &row : cell) {
+        std::vector<bool> old = row;
+        for (int x = 1; x < (int)row.size(); x++) {
+            bool next = x + 1 < (int)row.size() && old[x + 1];
+            row[x] = old[x] || (old[x - 1] && !next);
+        }
+    }
 }
 
 bool column_inked(const Cell &cell, int x)

@@ -5,12 +5,15 @@
 
 namespace {
 
-// Ascent 3, descent 1: 'A' inks columns 1-2 of rows 0-2, 'B' one pixel on the descent row.
+// Ascent 3, descent 1: 'A' inks columns 1-2 of rows 0-2, 'B' one pixel on the descent row,
+// '0' three strokes with one-pixel gaps on the top row.
 const char BDF[] = "STARTFONT 2.1\nFONT test\nSIZE 4 75 75\nFONTBOUNDINGBOX 4 4 0 -1\n"
                    "STARTPROPERTIES 2\nFONT_ASCENT 3\nFONT_DESCENT 1\nENDPROPERTIES\nCHARS 3\n"
                    "STARTCHAR space\nENCODING 32\nDWIDTH 4 0\nBBX 4 4 0 -1\nBITMAP\n00\n00\n00\n00\nENDCHAR\n"
                    "STARTCHAR A\nENCODING 65\nDWIDTH 4 0\nBBX 2 3 1 0\nBITMAP\n80\nC0\n40\nENDCHAR\n"
-                   "STARTCHAR B\nENCODING 66\nDWIDTH 4 0\nBBX 1 1 0 -1\nBITMAP\n80\nENDCHAR\nENDFONT\n";
+                   "STARTCHAR B\nENCODING 66\nDWIDTH 4 0\nBBX 1 1 0 -1\nBITMAP\n80\nENDCHAR\n"
+                   "STARTCHAR zero\nENCODING 48\nDWIDTH 4 0\nBBX 5 1 0 2\nBITMAP\nA8\nENDCHAR\n"
+                   "ENDFONT\n";
 
 std::string convert(const std::string &options)
 {
@@ -38,6 +41,11 @@ TEST(Bdf2fon, CropsGlyphsAndSplitsRangesAtMissingCodePoints)
     EXPECT_EQ(bold.substr(13), std::string("\x19\x00\x00\x1c\x00\x00\x1f\x00\x00\x21\x00\x00"
                                            "\x00\x00\x00\x03\x07\x06\x08\x08",
                                            20));
+    // Bold keeps one-pixel gaps open: #.#.# becomes #.#.##, six columns of one row.
+    EXPECT_EQ(convert("--bold --ranges 48-48"),
+              std::string("\x01\x30\x00\x30\x00\x00\x00\x00\x00\x0f\x00\x00\x15\x00\x00"
+                          "\x01\x00\x01\x00\x01\x01",
+                          21));
 }
 
 TEST(Bdf2fon, RefusesWhatTheFontFormatCannotHold)
