@@ -38,7 +38,7 @@ TEST_F(StdMixer, ValidationChecksTheLayout)
     Model.protocol = PROTOCOL_DEVO;  // throttle on Ch3
     load_heli(false);
     EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1);
-    struct Mixer extra;
+    struct Mixer extra = {};
     MIXER_InitMixer(&extra, NUM_CHANNELS - 1);  // Virt10
     Model.templates[NUM_CHANNELS - 1] = MIXERTEMPLATE_SIMPLE;
     MIXER_SetMixers(&extra, 1);
