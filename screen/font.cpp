@@ -22,7 +22,8 @@ static struct {
 
 static int name_ok(const char *name)
 {
-    return strlen(name) <= FONT_NAME_LEN && !strchr(name, '/') && !strchr(name, '\\');
+    size_t len = strlen(name);
+    return len > 0 && len <= FONT_NAME_LEN && !strchr(name, '/') && !strchr(name, '\\');
 }
 
 u8 FONT_GetFromString(const char *name)

@@ -13,8 +13,8 @@
 extern char FontNames[NUM_FONTS][FONT_NAME_LEN + 1];
 
 // Font id for a name (case-insensitive), registering it in the first free slot. Gives 0
-// with "Unknown font: NAME" when all slots hold other names, or when the name is longer
-// than 8 characters or holds a path separator.
+// with "Unknown font: NAME" when all slots hold other names, or when the name is empty,
+// longer than 8 characters or holds a path separator.
 u8 FONT_GetFromString(const char *name);
 // Makes the font current and gives the previous id. A font that cannot be opened leaves
 // the previous one current (it is opened again).

@@ -82,7 +82,7 @@ TEST_F(FontTest, NamesRegisterOnceIgnoringCaseAndTenAtMost)
 
 TEST_F(FontTest, NamesThatCannotBeAFileInMediaAreRefused)
 {
-    for (const char *bad : {"ninechars", "../x", "a\\b"}) {
+    for (const char *bad : {"ninechars", "../x", "a\\b", ""}) {
         EXPECT_EQ(console_of([bad] { EXPECT_EQ(FONT_GetFromString(bad), 0) << bad; }),
                   std::string("Unknown font: ") + bad + "\n");
     }
