@@ -1,6 +1,7 @@
 // The program run headless: command line, script errors, keys to inputs, start-up paths.
 #include "tests/support/headless.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sstream>
 #include <string.h>
 #include <vector>
@@ -158,5 +159,63 @@ TEST(Clock, StartValueAndWrapRunTheSameScript)
         HeadlessResult r = run_headless("wait 1000\nkey e\nwait 500\nprint inputs\n", KESTRIX_SOURCE_DIR, start);
         EXPECT_EQ(r.status, 0) << start;
         EXPECT_EQ(values(r.out, "inputs:")[2], 2000) << start;
+    }
+}
+
+TEST(Startup, StickModeDecidesWhichStickIsThrottle)
+{
+    for (int mode = 1; mode <= 4; mode++) {
+        std::string dir = make_temp_dir();
+        copy_shipped_data(dir);
+        std::string path = dir + "/filesystem/devo10/tx.ini";
+        std::string tx = read_file(path);
+        size_t at = tx.find("mode=2");
+        ASSERT_NE(at, std::string::npos);
+        tx.replace(at, 6, "mode=" + std::to_string(mode));
+        write_file(path, tx);
+        HeadlessResult r = run_headless("wait 300\nprint inputs\n", dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<int> in = values(r.out, "inputs:");
+        int throttle = mode == 1 || mode == 3 ? 2 : 1;  // RIGHT_V or LEFT_V
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(in[i], i == throttle ? -10000 : 0) << "mode " << mode << " input " << i + 1;
+    }
+}
+
+TEST(PowerOff, ShutdownTuneHoldsTheExitFor700Ms)
+{
+    for (int music : {0, 1}) {
+        std::string dir = make_temp_dir();
+        copy_shipped_data(dir);
+        std::string path = dir + "/filesystem/devo10/tx.ini";
+        std::string tx = read_file(path);
+        size_t at = tx.find("music_shutdown=0");
+        ASSERT_NE(at, std::string::npos);
+        tx.replace(at, 16, "music_shutdown=" + std::to_string(music));
+        write_file(path, tx);
+        HeadlessResult r = run_headless("wait 300\npower-off\nwait 20\nprint inputs\nwait 660\nprint inputs\n"
+                                        "wait 40\nprint inputs\n", dir);
+        EXPECT_EQ(r.status, 0);
+        // printed while the program still runs: 20 ms and 680 ms after the power switch
+        int expected = music ? 2 : 0;
+        std::string printed = lines_starting(r.out, "inputs:");
+        EXPECT_EQ((int)std::count(printed.begin(), printed.end(), '\n'), expected) << "music_shutdown=" << music;
+    }
+}
+
+TEST(CloseQuestion, SaveWritesWhatChangedNosaveKeepsTheFile)
+{
+    for (const char *answer : {"save", "nosave"}) {
+        std::string dir = make_temp_dir();
+        copy_shipped_data(dir);
+        std::string model = dir + "/filesystem/devo10/models/model1.ini";
+        write_file(model, "");  // nameless: the loader names it, so it counts as changed
+        HeadlessResult r = run_headless(std::string("wait 300\nclose ") + answer + "\n", dir);
+        EXPECT_EQ(r.status, 0) << answer;
+        std::string text = read_file(model);
+        if (std::string(answer) == "save")
+            EXPECT_NE(text.find("name=Model1"), std::string::npos) << text;
+        else
+            EXPECT_EQ(text, "");
     }
 }

@@ -148,21 +148,29 @@ TEST_F(Window, ShowsTheGreyScreenAndEndsWithThePowerKey)
     EXPECT_NE(out.find("Brightness: 5\nContrast: 5\n", first), std::string::npos) << out;
 }
 
-TEST_F(Window, CloseQuestionExitEndsWithoutSaving)
+TEST_F(Window, CloseQuestionSavesOnlyWithSaveAndExit)
 {
-    std::string win = start_program();
-    ASSERT_FALSE(win.empty());
-    usleep(300000);
-    sh(env + " " X11_CLOSE " " + win);
-    std::string dialog;
-    for (int i = 0; i < 100 && dialog.empty(); i++) {
-        for (const auto &w : fltk_windows(env))
-            if (w != win)
-                dialog = w;
-        usleep(50000);
+    // Return is the "Exit" button, Escape the "Save & Exit" one.
+    for (const char *answer : {"Return", "Escape"}) {
+        write_file(dir + "/filesystem/devo10/models/model1.ini", "");
+        std::string win = start_program();
+        ASSERT_FALSE(win.empty());
+        usleep(300000);
+        sh(env + " " X11_CLOSE " " + win);
+        std::string dialog;
+        for (int i = 0; i < 100 && dialog.empty(); i++) {
+            for (const auto &w : fltk_windows(env))
+                if (w != win)
+                    dialog = w;
+            usleep(50000);
+        }
+        ASSERT_FALSE(dialog.empty()) << "no close question";
+        key(dialog, answer);
+        EXPECT_EQ(wait_exit(3000), 0) << answer;
+        std::string model = read_file(dir + "/filesystem/devo10/models/model1.ini");
+        if (std::string(answer) == "Return")
+            EXPECT_EQ(model, "") << "Exit saves nothing";
+        else
+            EXPECT_NE(model.find("name=Model1"), std::string::npos) << model;
     }
-    ASSERT_FALSE(dialog.empty()) << "no close question";
-    key(dialog, "Return");  // Return is the "Exit" button
-    EXPECT_EQ(wait_exit(3000), 0);
-    EXPECT_EQ(read_file(dir + "/filesystem/devo10/models/model1.ini"), "");
 }
