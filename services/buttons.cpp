@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/hardware.h"
-#include "core/placeholders.h"
 #include "services/autodimmer.h"
 
 #define LONGPRESS_FIRST_MS 500
