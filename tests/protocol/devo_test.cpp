@@ -270,32 +270,62 @@ TEST_F(Devo, ChannelBeyondTheModelsCountHasNoFailsafe)
     EXPECT_EQ(pkts[9], "47 36 a4 79 00 f8 a4 79 00 78 26 7d 08 b8 46 78 ");
 }
 
+// The hex a receiver sends for plain bytes (type, then text from offset): bytes 1..15
+// XORed with the emulated chip's F8 A4 79 00.
+std::string receiver_hex(u8 type, int offset, const std::string &text)
+{
+    static const u8 mfg[4] = {0xF8, 0xA4, 0x79, 0x00};
+    u8 p[16] = {type};
+    memcpy(p + offset, text.data(), text.size());
+    std::string hex;
+    char b[4];
+    for (int k = 0; k < 16; k++) {
+        snprintf(b, sizeof(b), "%02x ", k ? p[k] ^ mfg[(k - 1) % 4] : p[k]);
+        hex += b;
+    }
+    return hex;
+}
+
 TEST_F(Devo, RadioPacketsReachTelemetryOnTheNextListeningStep)
 {
     Model.fixed_id = 123456;
     start();
     struct Case {
-        const char *hex;  // scrambled with F8 A4 79 00 as the receiver sends it
-        std::vector<int> updated;
+        u8 type;
+        int offset;
+        std::string text;
+        std::vector<int> updated;  // empty: the packet changes nothing
     } cases[] = {
-        // 0x30: volt 12.3, 4.5, 0.5 V; rpm 100 x 120, 2 x 120
-        {"30 83 a5 54 02 fd a7 1d 04 fa a4 79 00 f8 a4 79", {1, 2, 3, 8, 9}},
-        // 0x31: 25, none (0xFF), 0 and -19 degrees
-        {"31 d5 5b 6d 01 f8 a4 79 00 f8 a4 79 00 f8 a4 79", {4, 5, 6, 7}},
-        // 0x36: "123456211213"
-        {"36 c9 96 4a 34 cd 92 4b 31 c9 96 48 33 f8 a4 79", {40}},
+        {0x30, 1, "\x7b\x01\x2d\x02\x05\x03\x64\x04\x02", {1, 2, 3, 8, 9}},
+        {0x31, 1, "\x2d\xff\x14\x01", {4, 5, 6, 7}},
+        {0x32, 1, "12030.5000W", {37}},
+        {0x33, 1, "5530.0000S", {36}},
+        {0x34, 1, "12.5", {38}},
+        {0x35, 7, "3.25", {39}},
+        {0x36, 1, "123456211213", {40}},
+        {0x37, 1, "\x7b\x01\x2d", {}},
+        {0x3F, 1, "\x7b\x01\x2d", {}},
+        {0x40, 1, "\x7b\x01\x2d", {}},
     };
-    // Packets 1..3 on the first channel are each followed by a listening step 1000 later.
+    // Packet k listens 1000 after it is sent, except every fourth, which hops.
     u32 t0 = test_clock_ms;
-    for (int i = 0; i < 3; i++) {
-        const Case &c = cases[i];
-        ASSERT_EQ(SCRIPT_CheckRadio(c.hex), nullptr) << c.hex;
-        SCRIPT_RunRadio(c.hex);
-        tick_to(t0 + 2400 * (i + 1) + 999);
-        ASSERT_TRUE(CYRF_ReadRegister(0x07) & 0x20) << "not heard before the listening step";
+    int k = 0;
+    for (const auto &c : cases) {
+        if (++k % 4 == 0)
+            k++;
+        std::string hex = receiver_hex(c.type, c.offset, c.text);
+        ASSERT_EQ(SCRIPT_CheckRadio(hex.c_str()), nullptr) << hex;
+        SCRIPT_RunRadio(hex.c_str());
+        tick_to(t0 + 2400 * k + 999);
+        ASSERT_TRUE(CYRF_ReadRegister(0x07) & 0x20) << "heard before the listening step";
         memset(Telemetry.updated, 0, sizeof(Telemetry.updated));
+        struct Telemetry before = Telemetry;
         tick(1);
-        EXPECT_EQ(updated_values(), c.updated) << c.hex;
+        EXPECT_FALSE(CYRF_ReadRegister(0x07) & 0x20) << hex;
+        EXPECT_EQ(updated_values(), c.updated) << hex;
+        if (c.updated.empty()) {
+            EXPECT_EQ(0, memcmp(&before, &Telemetry, sizeof(before))) << hex;
+        }
     }
     EXPECT_EQ(Telemetry.devo.volt[0], 123);
     EXPECT_EQ(Telemetry.devo.volt[1], 45);
@@ -306,15 +336,15 @@ TEST_F(Devo, RadioPacketsReachTelemetryOnTheNextListeningStep)
     EXPECT_EQ(Telemetry.devo.temp[1], 0);
     EXPECT_EQ(Telemetry.devo.temp[2], 0);
     EXPECT_EQ(Telemetry.devo.temp[3], -19);
+    EXPECT_EQ(Telemetry.gps.longitude, -(120 * 3600000 + 30 * 60000 + 5 * 6000));
+    EXPECT_EQ(Telemetry.gps.latitude, -(55 * 3600000 + 30 * 60000));
+    EXPECT_EQ(Telemetry.gps.altitude, 12500);
+    EXPECT_EQ(Telemetry.gps.velocity, 3250);
     EXPECT_EQ(Telemetry.gps.time, TELEM_GPS_TIME_PACK(13, 12, 21, 12, 34, 56));
 
-    // Without a queued packet the emulated chip makes one up and marks everything; the
-    // fourth packet hops and so listens to nothing, the fifth listens again.
+    // Without a queued packet the emulated chip makes one up and marks everything.
     memset(Telemetry.updated, 0, sizeof(Telemetry.updated));
-    tick_to(t0 + 4 * 2400 + 1001);
-    for (u8 b : Telemetry.updated)
-        EXPECT_EQ(b, 0);
-    tick_to(t0 + 5 * 2400 + 1000);
+    tick_to(t0 + 2400 * (k + 1) + 1000);
     for (u8 b : Telemetry.updated)
         EXPECT_EQ(b, 0xFF);
 }
