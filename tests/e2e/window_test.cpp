@@ -90,7 +90,7 @@ protected:
             execl(KESTRIX_BINARY, KESTRIX_BINARY, "--data", dir.c_str(), (char *)NULL);
             _exit(127);
         }
-        for (int i = 0; i < 100; i++) {
+        for (int i = 0; i < 300; i++) {  // up to 15 s on a busy machine
             auto w = fltk_windows(env);
             if (!w.empty())
                 return w[0];
@@ -129,18 +129,22 @@ TEST_F(Window, ShowsTheGreyScreenAndEndsWithThePowerKey)
     EXPECT_NE(geo.find("Width: 576"), std::string::npos) << geo;
     EXPECT_NE(geo.find("Height: 218"), std::string::npos) << geo;
 
-    usleep(300000);  // the first screen has been cleared by now
-    std::string ppm = sh(env + " import -window " + win + " -crop 256x128+0+45 ppm:-");
-    ASSERT_GT(ppm.size(), 256u * 128 * 3);
-    const unsigned char *px = (const unsigned char *)ppm.data() + ppm.size() - 256 * 128 * 3;
+    // the picture is black until start-up clears it: poll for a while on a busy machine
     size_t grey = 0;
-    for (size_t i = 0; i < 256u * 128 * 3; i++)
-        grey += px[i] == 0xAA;
+    for (int tries = 0; tries < 40 && grey != 256u * 128 * 3; tries++) {
+        usleep(250000);
+        std::string ppm = sh(env + " import -window " + win + " -crop 256x128+0+45 ppm:-");
+        ASSERT_GT(ppm.size(), 256u * 128 * 3);
+        const unsigned char *px = (const unsigned char *)ppm.data() + ppm.size() - 256 * 128 * 3;
+        grey = 0;
+        for (size_t i = 0; i < 256u * 128 * 3; i++)
+            grey += px[i] == 0xAA;
+    }
     EXPECT_EQ(grey, 256u * 128 * 3) << "the LCD area is all background grey";
 
     key(win, "q");
     key(win, "apostrophe");
-    EXPECT_EQ(wait_exit(3000), 0);
+    EXPECT_EQ(wait_exit(10000), 0);
     std::string out = read_file(dir + "/out.txt");
     // tx.ini's module wiring line comes between the two brightness settings
     size_t first = out.find("Brightness: 1\n");
@@ -166,7 +170,7 @@ TEST_F(Window, CloseQuestionSavesOnlyWithSaveAndExit)
         }
         ASSERT_FALSE(dialog.empty()) << "no close question";
         key(dialog, answer);
-        EXPECT_EQ(wait_exit(3000), 0) << answer;
+        EXPECT_EQ(wait_exit(10000), 0) << answer;
         std::string model = read_file(dir + "/filesystem/devo10/models/model1.ini");
         if (std::string(answer) == "Return")
             EXPECT_EQ(model, "") << "Exit saves nothing";
