@@ -231,8 +231,12 @@ TEST_F(Dsm, DataPacketHalvesAndMaps)
         {PROTOCOL_DSMX, 7, "D6 AD 0C 44 2D 55 14 88 25 10 1C CC 35 99 04 00", NULL},
         {PROTOCOL_DSM2, 8, "29 52 06 22 16 AA 0A 44 0E 66 1A CC FF FF FF FF",
          "29 52 92 88 02 00 1E EE FF FF FF FF FF FF FF FF"},
+        {PROTOCOL_DSM2, 9, "29 52 0E 66 0A 44 06 22 16 AA 02 00 12 88 1A CC",
+         "29 52 9E EE 23 10 FF FF FF FF FF FF FF FF FF FF"},
         {PROTOCOL_DSM2, 10, "29 52 0E 66 0A 44 06 22 16 AA 02 00 12 88 1A CC",
          "29 52 9E EE 23 10 27 32 FF FF FF FF FF FF FF FF"},
+        {PROTOCOL_DSMX, 11, "D6 AD 1C CC 14 88 0C 44 2D 55 04 00 25 10 35 99",
+         "D6 AD BD DD 46 21 4E 65 56 AA FF FF FF FF FF FF"},
         {PROTOCOL_DSMX, 12, "D6 AD 1C CC 14 88 0C 44 2D 55 04 00 25 10 35 99",
          "D6 AD BD DD 46 21 4E 65 56 AA 5E EE FF FF FF FF"},
     };
@@ -364,6 +368,16 @@ TEST_F(Dsm, Dsm2HopsBetweenTwoChannels)
         EXPECT_LE(chans[i], 49u);
         EXPECT_EQ(seeds[i], i % 2 ? 0xD4u : 0x2Bu);  // MSB of crc, ~crc alternating
     }
+    // DSM2 takes the code row c mod 5: every candidate is row 4; the bind channel 13 row 3
+    EXPECT_NE(air.find("SOPCode: b0 f1 28 0e dd b3 b5 58\n"
+                       "DATACode: ba 06 32 0e 16 01 0e c3 8c af ae 97 99 08 68 dc\n"),
+              std::string::npos) << air;
+    start(PROTOCOL_DSM2, 6, 0, PROTO_CMD_BIND);
+    EXPECT_NE(init_out.find("Changed channel to 0d\nCRC: LSB=9d MSB=2b\n"
+                            "SOPCode: 88 5a 30 b7 b9 98 54 bf\n"
+                            "DATACode: 4e 57 e6 48 fe 22 94 c6 86 ae 89 5e b1 54 a1 d7 c1 40 80 d0"
+                            " 54 49 2d 7d e7 49 f8 08 80 26 69 80\n"),
+              std::string::npos) << init_out;
     // the same seed gives the same pair
     rand32_seed(1);
     start(PROTOCOL_DSM2, 6, 0);
