@@ -239,7 +239,7 @@ static void write_keys(FILE *fh, const char *fmt, const void *record, const stru
     }
 }
 
-static void write_tx(FILE *fh)
+void CONFIG_WriteTxTo(FILE *fh)
 {
     const struct Transmitter *t = &Transmitter;
     write_keys(fh, "%s=%d\n", t, TOP_KEYS, ARRAY_SIZE(TOP_KEYS), 1);
@@ -272,7 +272,7 @@ int CONFIG_WriteTx(void)
         CONSOLE_Printf("Couldn't open tx.ini\n");
         return 0;
     }
-    write_tx(fh);
+    CONFIG_WriteTxTo(fh);
     return SAFEFILE_Commit(&sf);
 }
 

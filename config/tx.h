@@ -3,6 +3,7 @@
 // taken right after reading.
 #pragma once
 #include "core/common.h"
+#include <stdio.h>
 
 #define TX_FILE "tx.ini"
 
@@ -15,5 +16,7 @@ int CONFIG_WriteTx(void);
 // file, 0 when nothing changed or the write failed.
 int CONFIG_SaveTxIfNeeded(void);
 
+// The whole record in tx.ini form (for writing, tests and fuzzing).
+void CONFIG_WriteTxTo(FILE *fh);
 // The reader's handler (for tests and fuzzing): one tx.ini pair into Transmitter.
 int CONFIG_TxIniHandler(void *user, const char *section, const char *name, const char *value);

@@ -50,8 +50,12 @@ TEST_F(TxFile, WritesTheShippedDefaultsAndReadsEveryFieldBack)
     t.calibration[0] = {65535, 0, 32768};
     t.calibration[3] = {4000, 100, 2000};
     t.touch = {-5, 70000, -2147483647 - 1, 2147483647};
-    t.auto_dimmer = {4294967295u, 3};
-    t.countdown_timer_settings = {123456, 65535, 0};
+    // field by field: a braced temporary may carry junk in the record's padding
+    t.auto_dimmer.timer = 4294967295u;
+    t.auto_dimmer.backlight_dim_value = 3;
+    t.countdown_timer_settings.prealert_time = 123456;
+    t.countdown_timer_settings.prealert_interval = 65535;
+    t.countdown_timer_settings.timeup_interval = 0;
     t.telem_flags = TELEMUNIT_FAREN | TELEMUNIT_FEET;
     std::string wiring = console([] {
         EXPECT_TRUE(MCU_SetPin(&Transmitter.module_enable[MODULE_A7105], "a3"));
