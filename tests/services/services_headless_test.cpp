@@ -67,4 +67,53 @@ TEST(ServicesHeadless, BatteryCommandDrivesTheBatteryWatch)
                                  "Low battery dialog: Battery too low, can't save!\n"
                                  "sound:\n");
 }
+
+// A data folder with the fixture tunes (one 10 ms note per event) and model 1.
+std::string alarm_model_dir()
+{
+    std::string dir = make_temp_dir();
+    copy_shipped_data(dir);
+    std::string data = dir + "/filesystem/devo10";
+    write_file(data + "/media/sound.ini",
+               read_file(KESTRIX_SOURCE_DIR "/tests/fixtures/services/sound.ini"));
+    write_file(data + "/models/model1.ini",
+               "name=Alarmy\n[radio]\nprotocol=None\n"
+               "[timer4]\ntype=permanent\nsrc=HOLD0\n"
+               "[telemalarm1]\nsource=Volt1\nabove=1\nvalue=100\n");
+    return dir;
+}
+
+TEST(ServicesHeadless, TelemetryAlarmOfTheModelSoundsWhileTheValueIsLow)
+{
+    HeadlessResult r = run_headless("wait 300\nprint sound\ntelemetry 1 50\nwait 4000\n"
+                                    "print sound\ntelemetry 1 0\nwait 3000\nprint sound\n",
+                                    alarm_model_dir());
+    ASSERT_EQ(r.status, 0) << r.err;
+    // startup (220 Hz), then telem_alarm1 (415 Hz) 600 ms after the value came and again
+    // 2.4 s later (alarm 1 is examined every 600 ms); a value of 0 silences it
+    EXPECT_EQ(sound_part(r.out), "sound:\n220 10\nsound:\n415 10\n415 10\nsound:\n");
+}
+
+std::string permanent_count(const std::string &model_file)
+{
+    size_t at = model_file.find("val=");
+    return at == std::string::npos ? "" : model_file.substr(at, model_file.find('\n', at) - at);
+}
+
+TEST(ServicesHeadless, CriticalBatterySavesOnceAndPowerOffDoesNotSaveAgain)
+{
+    // The permanent timer runs from start-up, so the model changes all the time.
+    std::string dir = alarm_model_dir();
+    HeadlessResult r = run_headless("wait 1000\nbattery 3800\nwait 2000\npower-off\nwait 100\n", dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines_starting(r.out, "Low battery"), "Low battery dialog: Battery too low, can't save!\n");
+    std::string saved = read_file(dir + "/filesystem/devo10/models/model1.ini");
+    EXPECT_EQ(permanent_count(saved), "val=1000");  // as it was when the voltage fell
+
+    std::string control = alarm_model_dir();
+    r = run_headless("wait 1000\nbattery 4000\nwait 2000\npower-off\nwait 100\n", control);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(permanent_count(read_file(control + "/filesystem/devo10/models/model1.ini")),
+              "val=2900");  // counted from the first slow pass at 100 ms
+}
 }  // namespace
