@@ -267,6 +267,7 @@ void CONFIG_WriteTxTo(FILE *fh)
 int CONFIG_WriteTx(void)
 {
     struct SafeFile sf;
+    CONFIG_EnableLanguage();
     FILE *fh = SAFEFILE_Open(&sf, TX_FILE);
     if (!fh) {
         CONSOLE_Printf("Couldn't open tx.ini\n");

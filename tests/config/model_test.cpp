@@ -356,3 +356,26 @@ TEST_F(ModelFile, AFailedSaveKeepsTheOldFileAndTriesAgain)
     EXPECT_EQ(CONFIG_SaveModelIfNeeded(), 1);
     EXPECT_EQ(get("models/model1.ini").rfind("name=New\n", 0), 0u);
 }
+
+namespace {
+const char *const test_opts[] = {"Period", "-1000", "1000", NULL, "Frame mode", "A", "B", "C", NULL, NULL};
+intptr_t opts_entry(enum ProtoCmds cmd)
+{
+    return cmd == PROTO_CMD_GET_OPTIONS ? PROTO_OPTS(test_opts) : 0;
+}
+}  // namespace
+
+TEST_F(ModelFile, ProtocolOptionsByNameNumberAndWord)
+{
+    PROTOCOL_SetTestEntry(PROTOCOL_PPM, opts_entry);
+    std::string out = read("[radio]\nprotocol=PPM\n[protocol_opts]\nperiod=-500\nFRAME_MODE=c\nSpeed=3\n");
+    EXPECT_EQ(Model.proto_opts[0], -500);
+    EXPECT_EQ(Model.proto_opts[1], 2);
+    EXPECT_EQ(out.find("Failed to parse Model file"), 0u) << "Speed names no option: an error line";
+    EXPECT_NE(write().find("[protocol_opts]\nPeriod=-500\nFrame mode=C\n\n"), std::string::npos);
+    out = read("[radio]\nprotocol=PPM\n[protocol_opts]\nFrame mode=D\nPeriod=7\n");
+    EXPECT_EQ(out.rfind("Unknown protocol option 'D' for 'Frame mode'\n", 0), 0u) << out;
+    EXPECT_EQ(Model.proto_opts[1], 0) << "kept";
+    EXPECT_EQ(Model.proto_opts[0], 7);
+    PROTOCOL_SetTestEntry(PROTOCOL_PPM, NULL);
+}
