@@ -31,6 +31,7 @@ void BM_RealTimeClock(benchmark::State &state)
         struct timespec cpu0, cpu1;
         clock_gettime(RTCLOCK_ThreadCpuClock(), &cpu0);
         u64 ticks0 = RTCLOCK_Stats()->ticks;
+        u64 dropped0 = RTCLOCK_Stats()->dropped, handler0 = RTCLOCK_Stats()->handler_ns_total;
         auto t0 = std::chrono::steady_clock::now();
         double secs = 0;
         while (secs < 10.0) {
@@ -53,6 +54,10 @@ void BM_RealTimeClock(benchmark::State &state)
         state.counters["slot0_per_s"] = slot0_count / secs;
         state.counters["slot1_per_s"] = slot1_count / secs;
         state.counters["worst_late_us"] = RTCLOCK_Stats()->worst_late_ns / 1000.0;
+        u64 ticks = RTCLOCK_Stats()->ticks - ticks0;
+        state.counters["dropped_per_s"] = (RTCLOCK_Stats()->dropped - dropped0) / secs;
+        state.counters["handler_us_avg"] =
+            ticks ? (RTCLOCK_Stats()->handler_ns_total - handler0) / 1000.0 / ticks : 0;
         state.counters["timer_cpu_pct"] = 100.0 * cpu / secs;
     }
 }

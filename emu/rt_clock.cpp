@@ -58,8 +58,12 @@ static void *timer_main(void *)
             stats.worst_late_ns = late;
         next += 1000000ull;
         u64 now = ns_now();
-        if (now >= next)  // woke late: drop the missed ticks, keep whole milliseconds
-            next += ((now - next) / 1000000ull + 1) * 1000000ull;
+        stats.handler_ns_total += now - woke;
+        if (now >= next) {  // woke late: drop the missed ticks, keep whole milliseconds
+            u64 missed = (now - next) / 1000000ull + 1;
+            stats.dropped += missed;
+            next += missed * 1000000ull;
+        }
     }
     return NULL;
 }

@@ -6,6 +6,8 @@
 struct RtClockStats {
     u64 ticks;          // handler runs
     u64 worst_late_ns;  // worst wake-up lateness
+    u64 dropped;        // ticks skipped because the thread woke too late
+    u64 handler_ns_total;  // wake-up to release of the main thread, summed
 };
 
 int RTCLOCK_Start(void);  // 0 if the timer thread cannot be created
