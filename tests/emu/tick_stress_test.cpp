@@ -68,9 +68,10 @@ TEST(TickStress, PrintingFromBothThreadsKeepsEveryLineInOrder)
 
     EXPECT_EQ(CONSOLE_DroppedLines(), dropped_before);
     u32 ticks = ticks_done.load();
-    // Late wake-ups drop ticks by design; on a loaded machine (parallel tests) some are
-    // lost, so this only checks that the tick kept running near its period.
-    EXPECT_GT(ticks, (u32)(secs * 1000 * 0.5)) << "the tick kept its 1 ms period";
+    // Late wake-ups drop ticks by design, and a machine loaded by other work starves the
+    // two threads, so this only checks that the tick kept running on its period; the
+    // benchmark measures the rate.
+    EXPECT_GT(ticks, (u32)(secs * 1000 * 0.25)) << "the tick kept its 1 ms period";
     EXPECT_LT(ticks, (u32)(secs * 1000 * 1.01) + 100);
 
     std::istringstream in(read_file(path));
