@@ -53,6 +53,8 @@ public:
         case FL_UNFOCUS:
             return 1;
         case FL_PUSH:
+            take_focus();  // a click gives the keyboard back to the transmitter
+            return 1;
         case FL_DRAG:
         case FL_RELEASE:
             return 1;
@@ -112,6 +114,7 @@ void window_open(void)
         int y = i < 6 ? 5 + 20 * i : 20 * i - 115;
         gui.output[i] = new Fl_Output(x, y, 60, 15, field_label[i]);
         gui.output[i]->textsize(10);
+        gui.output[i]->set_output();  // never takes the keyboard from the window
     }
     for (int r = 0; r < 4; r++) {
         const int xs[3] = {306, 406, 516};
@@ -120,10 +123,12 @@ void window_open(void)
             snprintf(field_label[12 + ch], 16, "Ch%d", ch + 1);
             gui.output[12 + ch] = new Fl_Output(xs[c], 133 + 20 * r, 50, 15, field_label[12 + ch]);
             gui.output[12 + ch]->textsize(10);
+            gui.output[12 + ch]->set_output();
         }
     }
     main_window->end();
     main_window->show();
+    main_window->take_focus();
     main_window->callback(close_cb);
     Fl::add_check(update_channels);
     Fl::wait();

@@ -115,8 +115,9 @@ protected:
 
     void key(const std::string &win, const std::string &k)
     {
-        // no window manager: the pointer over a window gives it the keyboard
-        sh(env + " xdotool mousemove --window " + win + " 20 20 click 1 key " + k + " 2>/dev/null");
+        // no window manager: the pointer over a window sends it the keys; the window must
+        // hold the keyboard focus itself, without a click
+        sh(env + " xdotool mousemove --window " + win + " 20 20 key " + k + " 2>/dev/null");
     }
 };
 }  // namespace
