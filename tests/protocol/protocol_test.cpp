@@ -520,3 +520,34 @@ TEST(ProtocolOptions, ListConventions)
     EXPECT_STREQ(PROTOCOL_OptionValueText(opts, 2, -32768, buf), "On");
     EXPECT_STREQ(PROTOCOL_OptionValueText(empty, 0, 0, buf), "");
 }
+
+TEST(ProtocolOptions, StepBoundariesAndOddLists)
+{
+    static const char *const opts[] = {
+        "Low", "-201", "0", NULL,      // just below -200: big steps
+        "High", "0", "201", NULL,      // just above 200: big steps
+        "Three", "1", "2", "3", NULL,  // numbers, but three texts: enumerated
+        "Bare", NULL,                  // no value texts at all
+        NULL};
+    struct Case {
+        int numeric, min, max, step, long_step;
+    } cases[] = {
+        {1, -201, 0, 10, 50},
+        {1, 0, 201, 10, 50},
+        {0, 0, 2, 1, 1},
+        {0, 0, 0, 1, 1},
+    };
+    for (int i = 0; i < 4; i++) {
+        struct ProtoOptionRange r;
+        ASSERT_TRUE(PROTOCOL_OptionRange(opts, i, &r)) << i;
+        EXPECT_EQ(r.numeric, cases[i].numeric) << i;
+        EXPECT_EQ(r.min, cases[i].min) << i;
+        EXPECT_EQ(r.max, cases[i].max) << i;
+        EXPECT_EQ(r.step, cases[i].step) << i;
+        EXPECT_EQ(r.long_step, cases[i].long_step) << i;
+    }
+    char buf[8];
+    EXPECT_STREQ(PROTOCOL_OptionValueText(opts, 2, 9, buf), "3");  // index 2, not the number
+    EXPECT_STREQ(PROTOCOL_OptionValueText(opts, 3, 0, buf), "");
+    EXPECT_STREQ(PROTOCOL_OptionValueText(opts, 3, 5, buf), "");
+}
