@@ -95,7 +95,6 @@ static const struct RegWrite data_setup[] = {
 
 #define BIND_CHANNEL 13
 #define BIND_PERIOD_MS 2000
-#define DSM2_CANDIDATES 10
 
 static u16 state;                      // packet state 0..12
 static u8 packet[DSM_PACKET_LEN];      // packet being sent; also receives telemetry
@@ -320,14 +319,23 @@ static void bind_setup(void)
     DSM2_BuildBindPacket(packet);
 }
 
+void DSM2_PickChannels(const u8 candidates[DSM2_CANDIDATES], u8 out[2])
+{
+    out[0] = candidates[rand32() % DSM2_CANDIDATES];
+    // A scan that found a single channel would otherwise keep the redraw going forever.
+    u8 other = 0;
+    for (int i = 0; i < DSM2_CANDIDATES; i++)
+        other |= candidates[i] != out[0];
+    do
+        out[1] = candidates[rand32() % DSM2_CANDIDATES];
+    while (other && out[1] == out[0]);
+}
+
 static void choose_dsm2_channels(void)
 {
     u8 candidates[DSM2_CANDIDATES];
     CYRF_FindBestChannels(candidates, DSM2_CANDIDATES, 5, 3, 75);
-    channels[0] = candidates[rand32() % DSM2_CANDIDATES];
-    do
-        channels[1] = candidates[rand32() % DSM2_CANDIDATES];
-    while (channels[1] == channels[0]);
+    DSM2_PickChannels(candidates, channels);
 }
 
 static void initialize(u8 bind)

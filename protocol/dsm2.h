@@ -7,6 +7,7 @@
 
 #define DSM_PACKET_LEN 16
 #define DSM_MAX_CHANNELS 23  // radio channels of the DSMX hopping list
+#define DSM2_CANDIDATES 10   // quiet channels DSM2 picks its two radio channels from
 
 // The fixed transmitter identifier used in place of the chip's manufacturing data.
 extern const u8 cyrfmfg_id[6];
@@ -29,6 +30,10 @@ void DSM2_DeriveIdent(const u8 mfg[4], u8 dsmx, u8 model, struct DsmIdent *out);
 
 // The 23 DSMX radio channels (3..75) an identifier hops over, in hopping order.
 void DSM2_CalcDsmxChannels(const u8 mfg[4], u8 channels[DSM_MAX_CHANNELS]);
+
+// DSM2's two radio channels from the chip's candidates: each drawn at random, the second
+// again until it differs from the first (the same one when all candidates are alike).
+void DSM2_PickChannels(const u8 candidates[DSM2_CANDIDATES], u8 out[2]);
 
 // Channel word of Channels[index] at value: 10 bits (DSM2) or 11 bits (DSMX) of value,
 // clamped to the word's range, with the channel index above them.

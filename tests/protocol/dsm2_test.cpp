@@ -384,6 +384,29 @@ TEST_F(Dsm, Dsm2HopsBetweenTwoChannels)
     EXPECT_EQ(steps(1 + 4 * 3), air);
 }
 
+TEST(Dsm2Channels, SecondDiffersUnlessAllCandidatesAreAlike)
+{
+    struct Case {
+        u8 cand[DSM2_CANDIDATES];
+        bool alike;
+    } cases[] = {
+        {{4, 9, 14, 19, 24, 29, 34, 39, 44, 49}, false},  // the emulated scan
+        {{7, 7, 7, 7, 7, 7, 7, 60, 7, 7}, false},         // a single other channel
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},           // a scan that found nothing
+        {{33, 33, 33, 33, 33, 33, 33, 33, 33, 33}, true},
+    };
+    for (const Case &c : cases)
+        for (u32 seed = 1; seed <= 40; seed++) {
+            rand32_seed(seed);
+            u8 out[2];
+            DSM2_PickChannels(c.cand, out);
+            const u8 *end = c.cand + DSM2_CANDIDATES;
+            EXPECT_NE(std::find(c.cand, end, out[0]), end);
+            EXPECT_NE(std::find(c.cand, end, out[1]), end);
+            EXPECT_EQ(out[0] == out[1], c.alike) << (int)c.cand[0] << " seed " << seed;
+        }
+}
+
 TEST_F(Dsm, FrameTimingByChannelsAndTelemetry)
 {
     struct Case {
@@ -539,6 +562,10 @@ TEST_F(Dsm, TelemetryRpmVoltTemp)
         {"7E 00 00 C8 00 00 FF 38 00 00 00 00 00 00 00 00", 65535, 0, 0},  // -200 F: < -100
         {"7E 00 03 94 FF FF 00 20 00 00 00 00 00 00 00 00", 65502, 6554, 0},  // 916, 32 F
         {"7E 00 00 C7 00 0E 00 00 00 00 00 00 00 00 00 00", 0, 1, -17},  // 199
+        {"7E 00 FF FE 00 04 03 A4 00 00 00 00 00 00 00 00", 915, 0, 500},  // 932 F: the top
+        {"7E 00 0B B8 00 00 03 A6 00 00 00 00 00 00 00 00", 20000, 0, 0},  // 934 F: 501 C
+        {"7E 00 0B B8 00 00 FF 6B 00 00 00 00 00 00 00 00", 20000, 0, -100},  // -149 F
+        {"7E 00 0B B8 00 00 FF 6A 00 00 00 00 00 00 00 00", 20000, 0, 0},  // -150 F: -101 C
     };
     for (const auto &c : cases) {
         memset(&Telemetry, 0, sizeof(Telemetry));
