@@ -316,6 +316,39 @@ TEST_F(Manager, ThrottleEntryFollowsTheProtocolsThrottleChannel)
     EXPECT_EQ(PROTOCOL_CheckSafe(), (u64)1 << SRC_CH1);
 }
 
+TEST_F(Manager, ChannelSafetyAppliesOnlyTheSafetySwitch)
+{
+    // DEVO's throttle channel is Ch3; "min" passes only at -99 % or below. The channel is
+    // the mixer's value with its safety switch and nothing else of the limit stage.
+    struct Case {
+        const char *what;
+        s16 ch3;         // mixer value of Ch3
+        s16 switch1;     // raw of the first switch position
+        bool held;
+        void (*limit)(struct Limit *);
+    } cases[] = {
+        {"plain", -10000, 0, false, [](struct Limit *) {}},
+        {"reverse ignored", -10000, 0, false, [](struct Limit *l) { l->flags |= CH_REVERSE; }},
+        {"subtrim ignored", -10000, 0, false, [](struct Limit *l) { l->subtrim = 50; }},
+        {"scale ignored", -10000, 0, false, [](struct Limit *l) { l->servoscale = 50; }},
+        {"travel ignored", -10000, 0, false, [](struct Limit *l) { l->min = 50; }},
+        {"safety switch on", 0, 10000, false,
+         [](struct Limit *l) { l->safetysw = SRC_SWITCH1; l->safetyval = -100; }},
+        {"safety switch off", 0, -10000, true,
+         [](struct Limit *l) { l->safetysw = SRC_SWITCH1; l->safetyval = -100; }},
+    };
+    Model.protocol = PROTOCOL_DEVO;
+    Model.safety[0] = SAFE_MIN;
+    for (const auto &c : cases) {
+        MIXER_SetDefaultLimit(&Model.limits[2]);
+        c.limit(&Model.limits[2]);
+        raw[SRC_CH1 + 2] = c.ch3;
+        raw[SRC_SWITCH1] = c.switch1;
+        Channels[2] = 0;  // the last pass's output is not what the check reads
+        EXPECT_EQ(PROTOCOL_CheckSafe() != 0, c.held) << c.what;
+    }
+}
+
 TEST_F(Manager, BindTimeCountsDownAndStaysAtOne)
 {
     PROTOCOL_SetBindState(12000);
