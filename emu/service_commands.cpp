@@ -8,21 +8,29 @@
 #include <stdlib.h>
 
 namespace {
-// Parses a whole signed decimal number in 32 bits; NULL end on failure.
-const char *parse_s32(const char *s, long *out)
+// Parses a whole decimal number within lo..hi; NULL end on failure.
+const char *parse_number(const char *s, long long lo, long long hi, long long *out)
 {
     if (!*s)
         return NULL;
     char *end;
     errno = 0;
-    long v = strtol(s, &end, 10);
-    if (end == s || errno || v < INT32_MIN || v > INT32_MAX)
+    long long v = strtoll(s, &end, 10);
+    if (end == s || errno || v < lo || v > hi)
         return NULL;
     *out = v;
     return end;
 }
 
-int is_value_number(long n)
+const char *parse_s32(const char *s, long long *out)
+{
+    return parse_number(s, INT32_MIN, INT32_MAX, out);
+}
+
+// The packed GPS time is unsigned: years from 2032 on set its top bit.
+long long value_max(long long n) { return n == TELEM_GPS_TIME ? UINT32_MAX : INT32_MAX; }
+
+int is_value_number(long long n)
 {
     return (n >= 1 && n <= TELEM_DSM_LAST) || (n >= TELEM_GPS_LAT && n <= TELEM_GPS_LAST);
 }
@@ -44,11 +52,11 @@ void SCRIPT_RunPrintSound(const char *)
 
 const char *SCRIPT_CheckTelemetry(const char *args)
 {
-    long n, v;
+    long long n, v;
     const char *p = parse_s32(args, &n);
     if (!p || *p != ' ' || !is_value_number(n))
         return "telemetry needs a value number (1..10, 36..40) and a value";
-    p = parse_s32(p + 1, &v);
+    p = parse_number(p + 1, INT32_MIN, value_max(n), &v);
     if (!p || *p)
         return "telemetry value is not a whole number";
     return NULL;
@@ -58,8 +66,8 @@ void SCRIPT_RunTelemetry(const char *args)
 {
     char *end;
     long n = strtol(args, &end, 10);
-    long v = strtol(end, NULL, 10);
-    if (!TELEMETRY_SetValue((int)n, (s32)v)) {
+    long long v = strtoll(end, NULL, 10);
+    if (!TELEMETRY_SetValue((int)n, (s32)(u32)v)) {
         CONSOLE_Printf("telemetry: no value %ld in the %s layout\n", n,
                        TELEMETRY_Type() == TELEM_DSM ? "DSM" : "DEVO");
         return;
@@ -69,7 +77,7 @@ void SCRIPT_RunTelemetry(const char *args)
 
 const char *SCRIPT_CheckBattery(const char *args)
 {
-    long v;
+    long long v;
     const char *p = parse_s32(args, &v);
     if (!p || *p || v < 0 || v > 65535)
         return "battery needs a voltage in millivolts (0..65535)";

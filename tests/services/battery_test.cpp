@@ -59,6 +59,23 @@ TEST_F(Battery, WarningAtOnceThenEveryIntervalWithHysteresis)
     EXPECT_EQ(passes(10, 4000), std::vector<int>{1});
 }
 
+TEST_F(Battery, ThresholdsAreStrictlyBelow)
+{
+    struct Case {
+        u16 mv;
+        u8 warned;
+    } cases[] = {{4100, 0}, {4099, BATTERY_WARNING}, {3900, BATTERY_WARNING},
+                 {3899, BATTERY_WARNING | BATTERY_CRITICAL}};
+    for (const Case &c : cases) {
+        BATTERY_Reset();
+        EMU_SetBatteryVoltage(c.mv);
+        testing::internal::CaptureStdout();  // the low-battery dialog
+        u8 warned = BATTERY_Check();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(warned, c.warned) << c.mv;
+    }
+}
+
 TEST_F(Battery, IntervalZeroSoundsOncePerWarning)
 {
     Transmitter.batt_warning_interval = 0;

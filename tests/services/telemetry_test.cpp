@@ -1,9 +1,11 @@
 #include "core/clock.h"
 #include "core/model.h"
+#include "emu/service_commands.h"
 #include "services/music.h"
 #include "services/telemetry.h"
 #include "tests/services/service_fixture.h"
 #include <algorithm>
+#include <string.h>
 #include <string>
 
 namespace {
@@ -275,5 +277,65 @@ TEST_F(Telem, SoundingAlarmsShareTwoSecondTuneSpacing)
         EXPECT_GE(starts[i] - starts[i - 1], 2000u) << "tune " << i;
     EXPECT_NE(std::find(which.begin(), which.end(), MUSIC_TELEMALARM1), which.end());
     EXPECT_NE(std::find(which.begin(), which.end(), MUSIC_TELEMALARM1 + 3), which.end());
+}
+// The three clock limits: a change needs more than 500 ms between sightings, a tune may
+// start 2000 ms after the last one, and the window turns after more than 5000 ms.
+TEST_F(Telem, AlarmAndWindowTimeLimits)
+{
+    AlarmSetup s{this};
+    s.watch(0, TELEM_DEVO_VOLT1, 100, true);
+    // alarm 0 is examined on every sixth call; the clock moves only before that call
+    auto examine = [this](u32 ms) {
+        for (int k = 0; k < 5; k++)
+            TELEMETRY_Alarm();
+        advance(ms);
+        TELEMETRY_Alarm();
+    };
+    struct Case {
+        u32 gap;
+        bool on;
+    } cases[] = {{500, false}, {501, true}};
+    for (const Case &c : cases) {
+        TELEMETRY_ResetAlarms();
+        s.feed(TELEM_DEVO_VOLT1, 50);
+        examine(0);  // first sighting
+        examine(c.gap);
+        EXPECT_EQ(TELEMETRY_HasAlarm(TELEM_DEVO_VOLT1), c.on) << c.gap;
+    }
+    advance(20);  // the alarm's first tune has played
+    ASSERT_EQ(events(), std::vector<int>{MUSIC_TELEMALARM1});
+    examine(1979);  // 1999 ms after that tune
+    advance(1);
+    EXPECT_TRUE(events().empty()) << "a tune 1999 ms on";
+    examine(0);
+    advance(20);
+    EXPECT_EQ(events(), std::vector<int>{MUSIC_TELEMALARM1}) << "one tune, 2000 ms on";
+
+    struct Window {
+        u32 gap;
+        bool updated;  // after calls at 0, gap and 2 * gap
+    } windows[] = {{5000, true}, {5001, false}};
+    for (const Window &w : windows) {
+        TELEMETRY_ResetAlarms();
+        memset(Telemetry.updated, 0, sizeof(Telemetry.updated));
+        TELEMETRY_Alarm();  // the first window opens
+        TELEMETRY_SetUpdated(TELEM_DEVO_RPM1);
+        advance(w.gap);
+        TELEMETRY_Alarm();
+        advance(w.gap);
+        TELEMETRY_Alarm();
+        EXPECT_EQ(TELEMETRY_IsUpdated(TELEM_DEVO_RPM1), w.updated) << w.gap;
+    }
+}
+
+TEST_F(Telem, ScriptCommandStoresAPackedTimeOfAnyYear)
+{
+    std::string line = "40 " + std::to_string(TELEM_GPS_TIME_PACK(40, 1, 2, 3, 4, 5));
+    ASSERT_EQ(SCRIPT_CheckTelemetry(line.c_str()), nullptr);
+    SCRIPT_RunTelemetry(line.c_str());
+    EXPECT_EQ(text(TELEM_GPS_TIME, 0), "03:04:05 2040-01-02");
+    EXPECT_TRUE(TELEMETRY_IsUpdated(TELEM_GPS_TIME));
+    EXPECT_NE(SCRIPT_CheckTelemetry("40 4294967296"), nullptr);
+    EXPECT_NE(SCRIPT_CheckTelemetry("38 2147483648"), nullptr);  // a signed field
 }
 }  // namespace
