@@ -227,6 +227,24 @@ TEST_F(Devo, FixedIdentifierBoundCycleAndBind)
     EXPECT_EQ(pkts[0].substr(30), "27 75 04 b8 46 78 ");
 }
 
+TEST_F(Devo, BindWithFixedIdentifierCountsOnlyDataPackets)
+{
+    Model.fixed_id = 123456;
+    Model.proto_opts[DEVO_OPT_TELEMETRY] = DEVO_TELEM_OFF;
+    start();
+    tick(8 * 2400);  // states 3..10: the bind starts one packet before the beacon
+    PROTOCOL_Bind();
+    // byte 0 and scrambled byte 10: 0xC0 | 3 - pkt_num, then 0x80 | ... once it is over
+    const char *const expect[] = {"8b 67", "87 66", "8c 65", "8b 64", "8c 67", "8b 26"};
+    for (int i = 0; i < 6; i++) {
+        std::vector<std::string> pkts = packet_lines(run(2400));
+        ASSERT_EQ(pkts.size(), 1u);
+        EXPECT_EQ(pkts[0].substr(0, 2) + " " + pkts[0].substr(30, 2), expect[i]) << i;
+        // the beacon does not count: the fifth packet (fourth data packet) ends the bind
+        EXPECT_EQ(PROTOCOL_Binding() != 0, i < 4) << i;
+    }
+}
+
 TEST_F(Devo, ChannelGroupsAndBeaconHalvesFollowTheChannelCount)
 {
     struct Case {
