@@ -24,7 +24,8 @@ enum {
     BUT_LEFT, BUT_RIGHT, BUT_DOWN, BUT_UP, BUT_ENTER, BUT_EXIT,
     BUT_LAST = BUT_EXIT,
 };
-#define CHAN_ButtonMask(btn) ((btn) ? (1u << ((btn) - 1)) : 0u)
+#define CHAN_ButtonMask(btn) \
+    ((btn) >= 1 && (btn) <= BUT_LAST ? 1u << ((btn) - 1) : 0u)  // 0 for no button
 
 enum ModelType { MODELTYPE_HELI = 0, MODELTYPE_PLANE = 1 };
 #define MODELTYPE_LAST MODELTYPE_PLANE

@@ -266,6 +266,20 @@ TEST_F(Pipeline, SpeedLimitAndSafetyOverride)
     hold_switch(0);
     pass();
     EXPECT_EQ(Channels[0], 5000 - 83);  // back under the speed limit
+    EXPECT_EQ(MIXER_ApplyLimits(0, &l, raw, NULL, APPLY_ALL), -10000);  // no previous: no limit
+    // The subtrim comes before the speed limit, the travel limits after it: a lowered
+    // limit applies at once.
+    l.flags = 0;
+    l.subtrim = 100;
+    s16 prev[NUM_OUT_CHANNELS] = {0};
+    stick(1, 10000);
+    pass();
+    EXPECT_EQ(MIXER_ApplyLimits(0, &l, raw, prev, APPLY_ALL), 83);
+    prev[0] = 1000;
+    EXPECT_EQ(MIXER_ApplyLimits(0, &l, raw, prev, APPLY_ALL & ~APPLY_SUBTRIM), 1083);
+    prev[0] = 10000;
+    l.max = 50;
+    EXPECT_EQ(MIXER_ApplyLimits(0, &l, raw, prev, APPLY_ALL), 5000);
 }
 
 TEST_F(Pipeline, CyclicOutputs)
@@ -300,8 +314,29 @@ TEST_F(Pipeline, CyclicOutputs)
     }
     EXPECT_EQ(MIXER_CreateCyclicOutput(raw, 0), 0);
     EXPECT_EQ(MIXER_CreateCyclicOutput(raw, 4), 0);
+    // A mix amount of its own per axis; scaling and halves truncate toward zero.
+    Model.swashmix[0] = 51, Model.swashmix[1] = 9, Model.swashmix[2] = 25;
+    struct Direct {
+        u8 type, invert;
+        s16 out[3];
+    } direct[] = {
+        {SWASH_TYPE_120, 0, {319, -1483, 1915}},  // ail -1699, ele -69, col 250
+        {SWASH_TYPE_120X, 0, {1949, -668, -530}},
+        {SWASH_TYPE_140, 0, {319, -1518, 1880}},
+        {SWASH_TYPE_90, 0, {319, -1449, 1949}},
+        {SWASH_TYPE_120, 7, {-319, 1483, -1915}},
+    };
+    for (const auto &c : direct) {
+        Model.swash_type = (SwashType)c.type;
+        Model.swash_invert = c.invert;
+        raw[25] = -3333, raw[26] = -777, raw[27] = 1001;
+        for (int n = 0; n < 3; n++)
+            EXPECT_EQ(MIXER_CreateCyclicOutput(raw, n + 1), c.out[n])
+                << "type " << (int)c.type << " inv " << (int)c.invert << " out " << n + 1;
+    }
     // Full-range virtual channels: sums are clamped to 16 bits.
     Model.swash_type = SWASH_TYPE_140;
+    Model.swash_invert = 0;
     Model.swashmix[0] = Model.swashmix[1] = Model.swashmix[2] = 100;
     raw[25] = raw[26] = raw[27] = 32767;
     EXPECT_EQ(MIXER_CreateCyclicOutput(raw, 2), 32767);
@@ -411,6 +446,19 @@ TEST_F(Pipeline, BadIndicesAreNeutral)
     pass();
     EXPECT_EQ(Channels[0], 5000);
     EXPECT_EQ(Channels[1], 0);
+}
+
+TEST_F(Pipeline, InvertedNoneIsAFreeSlotThatEndsTheList)
+{
+    constant(0, 0, 30);
+    constant(1, 1, 40).src = SRC_INVERT;  // bits 0..6 zero: free whatever bit 7 says
+    constant(2, 2, 50);                   // after the first free slot: never evaluated
+    pass();
+    EXPECT_EQ(Channels[0], 3000);
+    EXPECT_EQ(Channels[1], 0);
+    EXPECT_EQ(Channels[2], 0);
+    MIXER_ApplyMixer(&Model.mixers[1], raw, NULL);
+    EXPECT_EQ(raw[SRC_CH1 + 1], 0);
 }
 
 TEST_F(Pipeline, CachedInputsReportNoticeableMoves)
