@@ -119,6 +119,29 @@ TEST_F(Devo, ChipSetUpWritesTheRegistersInOrder)
               "03 0f");
 }
 
+TEST_F(Devo, RegisterWritesOfFourPacketsOnOneChannel)
+{
+    struct Case {
+        u32 fixed_id;
+        s16 telemetry;
+        const char *writes;
+    } cases[] = {
+        // listen after packets 1..3 (receive interrupts, receive control), power on the hop
+        {123456, DEVO_TELEM_ON, "07 80; 05 87; 07 80; 05 87; 07 80; 05 87; 03 0c"},
+        {123456, DEVO_TELEM_OFF, "03 0c"},
+        // no listening while binding; the bound codes end with the power, then the hop
+        {0, DEVO_TELEM_ON, "03 0c; 03 0c"},
+    };
+    for (const auto &c : cases) {
+        Model.fixed_id = c.fixed_id;
+        Model.proto_opts[DEVO_OPT_TELEMETRY] = c.telemetry;
+        start();
+        ClearWrites();
+        EXPECT_EQ(packet_lines(run(5 * 2400 - 1)).size(), 4u);
+        EXPECT_EQ(RegWrites(CHIP_CYRF6936), c.writes) << c.fixed_id << " " << c.telemetry;
+    }
+}
+
 TEST_F(Devo, AutomaticBindThenBoundCycleWithTelemetry)
 {
     EXPECT_EQ(start(),
@@ -383,6 +406,33 @@ TEST_F(Devo, RadioCommandNeedsSixteenBytes)
     u8 p[16] = {};
     CYRF_ReadDataPacket(p);
     EXPECT_EQ(p[15], 0xFF);
+}
+
+TEST_F(Devo, ReceiveQueueHandsOutPacketsOldestFirst)
+{
+    auto queue = [](u8 tag) {
+        u8 q[16] = {0x30};
+        q[15] = tag;
+        return CYRF_QueueReceivedPacket(q);
+    };
+    auto next = []() {
+        u8 q[16] = {};
+        q[15] = 0xEE;  // kept when nothing is queued
+        CYRF_ReadDataPacket(q);
+        return (int)q[15];
+    };
+    for (u8 i = 0; i < 8; i++)
+        ASSERT_TRUE(queue(i));
+    EXPECT_FALSE(queue(8)) << "full";
+    EXPECT_EQ(next(), 0);
+    EXPECT_EQ(next(), 1);
+    EXPECT_EQ(next(), 2);
+    for (u8 i = 8; i < 11; i++)  // into the slots just freed
+        ASSERT_TRUE(queue(i));
+    for (int i = 3; i < 11; i++)
+        EXPECT_EQ(next(), i);
+    EXPECT_EQ(CYRF_ReadRegister(0x07), 0) << "empty";
+    EXPECT_EQ(next(), 0xEE);
 }
 
 TEST_F(Devo, CommandsAndOptions)
