@@ -772,6 +772,11 @@ void CONFIG_ResetModel(void)
 
 static void write_word(FILE *fh, const char *key, const char *word) { fprintf(fh, "%s=%s\n", key, word); }
 static void write_int(FILE *fh, const char *key, int value) { fprintf(fh, "%s=%d\n", key, value); }
+// A text field of the record: never read past the field, even when it lacks its terminator.
+static void write_text(FILE *fh, const char *key, const char *text, size_t size)
+{
+    fprintf(fh, "%s=%.*s\n", key, (int)strnlen(text, size - 1), text);
+}
 static void write_source(FILE *fh, const char *key, u8 src)
 {
     char buf[INPUT_NAME_LEN];
@@ -869,7 +874,7 @@ static void write_virtchans(FILE *fh)
         if (tmpl || Model.virtname[i][0]) {
             fprintf(fh, "[%s%d]\n", SECTION_VIRTCHAN, i + 1);
             if (Model.virtname[i][0])
-                write_word(fh, MODEL_NAME, Model.virtname[i]);
+                write_text(fh, MODEL_NAME, Model.virtname[i], sizeof(Model.virtname[i]));
             if (tmpl)
                 write_word(fh, MODEL_TEMPLATE, WORD(CHAN_TEMPLATE_VAL, tmpl));
         }
@@ -992,13 +997,14 @@ static void write_safety(FILE *fh)
 void CONFIG_WriteModelTo(FILE *fh)
 {
     const struct Model *m = &Model;
-    write_word(fh, MODEL_NAME, m->name);
+    write_text(fh, MODEL_NAME, m->name, sizeof(m->name));
     if (m->permanent_timer)
         write_int(fh, PERMANENT_TIMER, (int)m->permanent_timer);
     write_word(fh, MODEL_MIXERMODE, STDMIXER_ModeName(m->mixer_mode));
     if (m->icon[0]) {
         size_t pre = strlen(MODEL_ICON_PREFIX);
-        write_word(fh, MODEL_ICON, strncmp(m->icon, MODEL_ICON_PREFIX, pre) ? m->icon : m->icon + pre);
+        size_t skip = strncmp(m->icon, MODEL_ICON_PREFIX, pre) ? 0 : pre;
+        write_text(fh, MODEL_ICON, m->icon + skip, sizeof(m->icon) - skip);
     }
     if (m->type != MODELTYPE_HELI)
         write_word(fh, MODEL_TYPE, WORD(MODEL_TYPE_VAL, m->type));

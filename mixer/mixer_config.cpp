@@ -69,7 +69,10 @@ static void fix_mixer_dependencies(int n)
             if (placed & (1u << d))
                 continue;
             if (!has_group[d]) {
+                // Placing it counts as progress: a group reading this later channel
+                // follows in the next sweep instead of being taken for a cycle.
                 placed |= 1u << d;
+                progress = 1;
             } else if ((needed[d] & ~placed) == 0) {
                 int got = MIXER_GetMixers(d, &out[count], NUM_MIXERS - count);
                 count += got;

@@ -316,6 +316,13 @@ TEST_F(ModelFile, LongTextsAreCutToTheirFields)
     EXPECT_EQ(std::string(Model.icon), "modelico/" + std::string(14, 'n'));
     EXPECT_EQ(std::string(Model.virtname[1]), std::string(9, 'n'));
     EXPECT_EQ(Model.virtname[2][0], 0);
+    // Texts without their terminator are written cut to what a read keeps.
+    memset(Model.name, 'x', sizeof(Model.name));
+    memset(Model.virtname[1], 'v', sizeof(Model.virtname[1]));
+    std::string text = write();
+    EXPECT_EQ(text.rfind("name=" + std::string(23, 'x') + "\nmixermode=", 0), 0u) << text;
+    EXPECT_NE(text.find("icon=" + std::string(14, 'n') + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[virtchan2]\nname=" + std::string(9, 'v') + "\n"), std::string::npos) << text;
     EXPECT_STREQ(CONFIG_GetCurrentIcon(), Model.icon);
     Model.icon[0] = 0;
     Model.type = MODELTYPE_PLANE;

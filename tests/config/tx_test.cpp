@@ -11,12 +11,11 @@
 #include <unistd.h>
 
 namespace {
-struct Transmitter defaults()
+// A byte copy of the record: a struct copy need not carry the padding bytes that memcmp
+// and the CRC see.
+void snapshot(struct Transmitter *out)
 {
-    testing::internal::CaptureStdout();
-    CONFIG_LoadTx();
-    testing::internal::GetCapturedStdout();
-    return Transmitter;
+    memcpy(out, &Transmitter, sizeof(*out));
 }
 }  // namespace
 
@@ -24,7 +23,9 @@ class TxFile : public ConfigTest {};
 
 TEST_F(TxFile, OnlyModeKeepsEveryDefault)
 {
-    struct Transmitter expect = defaults();
+    struct Transmitter expect;
+    console([] { CONFIG_LoadTx(); });
+    snapshot(&expect);
     EXPECT_EQ(expect.current_model, 1);
     EXPECT_EQ(expect.mode, MODE_2);
     EXPECT_EQ(expect.batt_critical, 3900);
@@ -62,7 +63,8 @@ TEST_F(TxFile, WritesTheShippedDefaultsAndReadsEveryFieldBack)
         EXPECT_TRUE(MCU_SetPin(&Transmitter.module_enable[MODULE_CYRF6936], "none"));
     });
     t.module_poweramp = 0x0A;
-    struct Transmitter written = t;
+    struct Transmitter written;
+    snapshot(&written);
     console([] { EXPECT_EQ(CONFIG_WriteTx(), 1); });
     std::string text = get("tx.ini");
     EXPECT_NE(text.find("[modules]\n  enable-cyrf6936=None\n  has_pa-cyrf6936=0\n  enable-a7105=A3\n"

@@ -68,6 +68,15 @@ TEST_F(MixerList, ACycleLeavesTheCompactedList)
     EXPECT_EQ(order(), "0:17 4:13 ");
 }
 
+TEST_F(MixerList, ReadingALaterChannelWithoutMixersIsNoCycle)
+{
+    add(SRC_CH1 + 0, 1);  // Ch2 reads Ch1
+    add(SRC_CH1 + 5, 0);  // Ch1 reads Ch6, which has no mixers
+    std::string out = console([] { MIXER_SetMixers(NULL, 0); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(order(), "0:18 1:13 ");
+}
+
 TEST_F(MixerList, ReplacingAGroupNeedsRoom)
 {
     for (int i = 0; i < 86; i++)

@@ -122,7 +122,8 @@ TEST_F(DevoTelemetry, OtherTypesChangeNothing)
 {
     for (u8 type : {0x37, 0x3F, 0x2F, 0x40, 0x00, 0xFF}) {
         memset(&Telemetry, 0x5A, sizeof(Telemetry));
-        struct Telemetry before = Telemetry;
+        struct Telemetry before;  // a byte copy: a struct copy need not copy the padding
+        memcpy(&before, &Telemetry, sizeof(before));
         auto p = receiver_packet(type, 1, "\x7b\x01\x2d\x02");
         u8 sent[DEVO_PKT_LEN];
         memcpy(sent, p.get(), sizeof(sent));

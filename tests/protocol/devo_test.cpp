@@ -360,7 +360,8 @@ TEST_F(Devo, RadioPacketsReachTelemetryOnTheNextListeningStep)
         tick_to(t0 + 2400 * k + 999);
         ASSERT_TRUE(CYRF_ReadRegister(0x07) & 0x20) << "heard before the listening step";
         memset(Telemetry.updated, 0, sizeof(Telemetry.updated));
-        struct Telemetry before = Telemetry;
+        struct Telemetry before;  // a byte copy: a struct copy need not copy the padding
+        memcpy(&before, &Telemetry, sizeof(before));
         tick(1);
         EXPECT_FALSE(CYRF_ReadRegister(0x07) & 0x20) << hex;
         EXPECT_EQ(updated_values(), c.updated) << hex;

@@ -598,7 +598,8 @@ TEST_F(Dsm, TelemetryGps)
 TEST_F(Dsm, TelemetryUnknownTypesChangeNothing)
 {
     parse("7E 00 0B B8 04 D2 00 D4 00 00 00 00 00 00 00 00");
-    struct Telemetry before = Telemetry;
+    struct Telemetry before;  // a byte copy: a struct copy need not copy the padding
+    memcpy(&before, &Telemetry, sizeof(before));
     for (const char *type : {"00", "15", "18", "7D", "80", "FD", "EE"}) {
         parse((std::string(type) + " 12 34 56 78 9A BC DE F0 12 34 56 78 9A BC DE").c_str());
         EXPECT_EQ(memcmp(&before, &Telemetry, sizeof(Telemetry)), 0) << type;
