@@ -2,8 +2,10 @@
 #include "config/model.h"
 #include "core/model.h"
 #include "pages/page_names.h"
+#include "protocol/protocol.h"
 #include "services/telemetry.h"
 #include "tests/config/config_fixture.h"
+#include "tests/support/headless.h"
 #include <string>
 
 class Layout : public ConfigTest {
@@ -147,4 +149,28 @@ TEST_F(Layout, TemplateReplacesOnlyTheMixing)
     out = console([] { EXPECT_EQ(CONFIG_ReadTemplate("none.ini"), 0); });
     EXPECT_EQ(out, "Failed to parse Model file: template/none.ini\n");
     EXPECT_EQ(Model.mixers[0].src, 0) << "the partial reset happened";
+}
+
+TEST_F(Layout, ShippedLayoutsAndTemplatesReadWithoutComplaint)
+{
+    std::string shipped = KESTRIX_SOURCE_DIR "/filesystem/devo10/";
+    for (const char *name : {"default.ini", "channels.ini", "telemtry.ini"}) {
+        SCOPED_TRACE(name);
+        put(std::string("layout/") + name, read_file(shipped + "layout/" + name));
+        std::string path = std::string("layout/") + name;
+        std::string out = console([&] { EXPECT_EQ(CONFIG_ReadLayout(path.c_str()), 1); });
+        EXPECT_EQ(out, "");
+        EXPECT_NE(Model.pagecfg[0].y, 0u);
+        EXPECT_NE(Model.quickpage[0], 0);
+    }
+    for (const char *name : {"plane.ini", "deltawng.ini", "heli_std.ini"}) {
+        SCOPED_TRACE(name);
+        put(std::string("template/") + name, read_file(shipped + "template/" + name));
+        clear_model(1);
+        Model.protocol = PROTOCOL_DEVO;
+        std::string out = console([&] { EXPECT_EQ(CONFIG_ReadTemplate(name), 1); });
+        EXPECT_EQ(out, "");
+        EXPECT_NE(Model.mixers[0].src, 0);
+        EXPECT_NE(Model.trims[0].src, 0);
+    }
 }
