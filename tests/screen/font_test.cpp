@@ -1,6 +1,7 @@
 #include "screen/font.h"
 #include "core/hardware.h"
 #include "tests/screen/screen_support.h"
+#include "tests/support/headless.h"
 #include <gtest/gtest.h>
 #include <string.h>
 #include <string>
@@ -95,8 +96,12 @@ TEST_F(FontTest, SettingFontsKeepsThePreviousWhenOneCannotOpen)
     u8 missing = FONT_GetFromString("missing");
     EXPECT_EQ(LCD_SetFont(abc), 0);
     EXPECT_EQ(LCD_GetFont(), abc);
-    // The same id again opens nothing: the file is already open.
+    // The same id again opens nothing: the file is already open (a reopen would fail now).
+    std::string abc_bytes = read_file(dir.path + "/media/abc.fon");
+    dir.write("media/abc.fon", "");
     EXPECT_EQ(console_of([&] { EXPECT_EQ(LCD_SetFont(abc), abc); }), "");
+    EXPECT_EQ(LCD_GetFont(), abc);
+    dir.write("media/abc.fon", abc_bytes);
     EXPECT_EQ(console_of([&] { EXPECT_EQ(LCD_SetFont(missing), abc); }),
               "Couldn't open font file: media/missing.fon\n");
     EXPECT_EQ(LCD_GetFont(), abc);

@@ -24,6 +24,9 @@ TEST(LcdDraw, ShapesMatchHandDrawnPictures)
         {"roundrect_fill", [] { LCD_FillRoundRect(0, 0, 10, 7, 2, 1); }},
         {"triangle_flat", [] { LCD_FillTriangle(5, 0, 0, 0, 3, 0, 1); }},
         {"triangle_y1_eq_y2", [] { LCD_FillTriangle(6, 3, 3, 0, 0, 3, 1); }},
+        // Both parts; the lower part's -4/3 truncates toward zero (row 3 ends at x = 5).
+        {"triangle", [] { LCD_FillTriangle(2, 5, 0, 0, 6, 2, 1); }},
+        {"circle_fill_r2", [] { LCD_FillCircle(2, 2, 2, 1); }},
         {"rect_w1", [] { LCD_DrawRect(0, 0, 1, 4, 1); }},
         {"dashed",
          [] {

@@ -41,6 +41,20 @@ std::vector<std::string> names_in(const std::string &dir)
     return names;
 }
 
+// Whether the range table of a font file covers c (an uncovered code point would still
+// measure: it draws the first glyph of the file).
+bool covers(const std::string &fon, u32 c)
+{
+    for (size_t i = 1; i + 4 <= fon.size(); i += 4) {
+        u32 first = (u8)fon[i] | (u8)fon[i + 1] << 8, last = (u8)fon[i + 2] | (u8)fon[i + 3] << 8;
+        if (!first && !last)
+            break;
+        if (c >= first && c <= last)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(Assets, RegenerationReproducesTheCommittedFiles)
@@ -108,10 +122,12 @@ TEST(Assets, FontsCoverAsciiLatin1AndTheDegreeSign)
         ASSERT_NE(id, 0);
         LCD_SetFont(id);
         ASSERT_EQ(LCD_GetFont(), id) << font;
+        std::string fon = read_file(DATA + "media/" + name);
         u16 w, h, max_w = 0;
         for (u32 c = 32; c <= 255; c++) {
             if (c == 127)
                 c = 160;
+            EXPECT_TRUE(covers(fon, c)) << font << " U+" << std::hex << c;
             LCD_GetCharDimensions(c, &w, &h);
             EXPECT_GT(w, 0) << font << " U+" << std::hex << c;
             max_w = std::max(max_w, w);
