@@ -133,6 +133,18 @@ TEST_F(FontTest, BrokenFilesAreRefusedWithTheirLines)
         EXPECT_EQ(console_of([id] { LCD_SetFont(id); }), c.line) << c.name;
         EXPECT_EQ(LCD_GetFont(), abc) << c.name;
     }
+    // Twenty ranges fill the table exactly and are taken; the last one is found.
+    std::vector<Range> twenty;
+    std::vector<std::string> glyphs;
+    for (u16 i = 0; i < 20; i++) {
+        twenty.push_back({(u16)('A' + 2 * i), (u16)('A' + 2 * i)});
+        glyphs.push_back(i < 19 ? GLYPH_A : GLYPH_B);
+    }
+    u8 id = open("twenty", font_file(8, twenty, glyphs));
+    EXPECT_EQ(LCD_GetFont(), id);
+    u16 w, h;
+    LCD_GetCharDimensions('A' + 38, &w, &h);
+    EXPECT_EQ(w, 4);
 }
 
 TEST_F(FontTest, GlyphWidthFollowsBytesPerColumn)
