@@ -116,8 +116,12 @@ void LCD_DrawWindowedImageFromFile(u16 x, u16 y, const char *file, s16 w, s16 h,
         return;
     }
     if (win_w > IMAGE_ROW_PIXELS || win_h > 0x7FFF) {
-        CONSOLE_Printf("DEBUG: LCD_DrawWindowedImageFromFile: Window wider than %d pixels\n",
-                       IMAGE_ROW_PIXELS);
+        if (win_w > IMAGE_ROW_PIXELS)
+            CONSOLE_Printf("DEBUG: LCD_DrawWindowedImageFromFile: Window wider than %d pixels\n",
+                           IMAGE_ROW_PIXELS);
+        else
+            CONSOLE_Printf("DEBUG: LCD_DrawWindowedImageFromFile: Window taller than %d pixels\n",
+                           0x7FFF);
         fclose(fh);
         return;
     }

@@ -73,6 +73,7 @@ TEST_F(BmpTest, RefusedWindowsPrintTheirLinesAndDrawNothing)
     patch32(IM_ODD, "wide.bmp", 18, 600);
     patch32(IM_ODD, "negative.bmp", 18, (u32)-7);
     patch32(IM_ODD, "w480.bmp", 18, 480);
+    patch32(IM_ODD, "tall.bmp", 22, 40000);
     struct Case {
         const char *file;
         s16 w, h;
@@ -87,6 +88,7 @@ TEST_F(BmpTest, RefusedWindowsPrintTheirLinesAndDrawNothing)
          LINE + "Dimensions asked for are out of bounds\nsize: (-7 x 5) bounds(-7 x 5)\n"},
         {"wide.bmp", -1, 1, 0, 0, LINE + "Window wider than 480 pixels\n"},
         {"w480.bmp", -1, 1, 0, 0, ""},  // fits the row buffer; its rows lie past the end
+        {"tall.bmp", 1, -1, 0, 0, LINE + "Window taller than 32767 pixels\n"},
         // Found by the fuzzer: the bounds line overflowed on a huge width.
         {"crash_width_overflow.bmp", -1, -1, 8192, 0,
          LINE + "Dimensions asked for are out of bounds\n"
