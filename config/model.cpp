@@ -22,6 +22,7 @@
 static const char *const tx_stick_names[NUM_STICKS] = {"RIGHT_H", "LEFT_V", "RIGHT_V", "LEFT_H"};
 
 static u32 crc32;  // CRC of Model at the end of the last read, before the default name
+static u8 loaded;  // 1 once a model was read: before that Model holds nothing to save
 
 // Keys and section names.
 static const char MODEL_NAME[] = "name";
@@ -750,6 +751,7 @@ u8 CONFIG_ReadModel(u8 model_num)
     TIMER_Init();
     MIXER_RegisterTrimButtons();
     crc32 = Crc(&Model, sizeof(Model));
+    loaded = 1;
     if (Model.name[0] == '\0')
         snprintf(Model.name, sizeof(Model.name), "Model%d", model_num);
     if (Model.ppmin_mode)
@@ -1051,7 +1053,7 @@ int CONFIG_WriteModel(u8 model_num)
 
 u8 CONFIG_SaveModelIfNeeded(void)
 {
-    if (Crc(&Model, sizeof(Model)) == crc32)
+    if (!loaded || Crc(&Model, sizeof(Model)) == crc32)
         return 0;
     return CONFIG_WriteModel(Transmitter.current_model) ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include <strings.h>
 
 static u32 crc32;  // CRC of Transmitter right after the last read
+static u8 loaded;  // 1 once CONFIG_LoadTx ran: before that the record holds nothing to save
 
 static const char *const MODULE_NAME[NUM_TX_MODULES] = {"cyrf6936", "a7105", "cc2500", "nrf24l01"};
 static const char *const TELEM_TEMP_VAL[2] = {"celcius", "farenheit"};
@@ -225,6 +226,7 @@ void CONFIG_LoadTx(void)
     set_defaults();
     CONFIG_IniParse(TX_FILE, CONFIG_TxIniHandler, NULL);
     crc32 = Crc(&Transmitter, sizeof(Transmitter));
+    loaded = 1;
 }
 
 static void write_keys(FILE *fh, const char *fmt, const void *record, const struct IntKey *keys,
@@ -279,7 +281,7 @@ int CONFIG_WriteTx(void)
 
 int CONFIG_SaveTxIfNeeded(void)
 {
-    if (Crc(&Transmitter, sizeof(Transmitter)) == crc32)
+    if (!loaded || Crc(&Transmitter, sizeof(Transmitter)) == crc32)
         return 0;
     return CONFIG_WriteTx();
 }

@@ -71,3 +71,17 @@ TEST(ConfigHeadless, AMissingModelIsWrittenWithItsNameOnSave)
 }
 
 }  // namespace
+
+TEST(ConfigHeadless, ClosingBeforeTheFilesAreReadSavesNothing)
+{
+    // Enter held at start-up: the USB page runs before the data folder is entered and the
+    // records are read, so there is nothing of the pilot's to save yet.
+    std::string dir = make_temp_dir();
+    copy_shipped_data(dir);
+    HeadlessResult r = run_headless("press Return\nwait 300\nclose save\n", dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("Couldn't"), std::string::npos) << r.out;
+    EXPECT_EQ(read_file(dir + "/tx.ini"), "") << "no record written in the start folder";
+    EXPECT_EQ(read_file(dir + "/filesystem/devo10/tx.ini"),
+              read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/tx.ini"));
+}
