@@ -218,12 +218,15 @@ TEST_F(ModelFile, NumberLists)
 
 TEST_F(ModelFile, MixerSectionsFillSlotsAndStopAtTheLast)
 {
-    read("[channel1]\ntemplate=complex\n[mixer]\ndest=Ch2\nscalar=5\n[mixer]\nsrc=AIL\n[mixer]\ndest=Ch1\n"
-         "src=ELE\ndest=Ch1\npoints=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\n");
-    EXPECT_EQ(Model.mixers[0].src, 1);
-    EXPECT_EQ(Model.mixers[0].scalar, 100) << "keys before the first src go nowhere";
-    EXPECT_EQ(Model.mixers[1].src, 2);
-    EXPECT_EQ(Model.mixers[1].curve.points[12], 13);
+    read("[channel1]\ntemplate=complex\n[channel2]\ntemplate=complex\n[mixer]\ndest=Ch2\nscalar=5\n[mixer]\n"
+         "src=AIL\n[mixer]\ndest=Ch2\nsrc=ELE\ndest=Ch1\npoints=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\n");
+    // The dest before the second src moved the first mixer to Ch2; Ch1 now comes first.
+    EXPECT_EQ(Model.mixers[0].src, 2);
+    EXPECT_EQ(Model.mixers[0].dest, 0);
+    EXPECT_EQ(Model.mixers[0].curve.points[12], 13);
+    EXPECT_EQ(Model.mixers[1].src, 1);
+    EXPECT_EQ(Model.mixers[1].dest, 1);
+    EXPECT_EQ(Model.mixers[1].scalar, 100) << "keys before the first src go nowhere";
 
     std::string text = "[channel1]\ntemplate=simple\n";
     for (int i = 0; i < 1000; i++)
