@@ -44,8 +44,7 @@ void BM_RealTimeClock(benchmark::State &state)
                 slot1_count++;
                 priority_ready &= ~PRIORITY_LOW_DUE;
             }
-            struct timespec ts = {0, 100000};
-            nanosleep(&ts, NULL);
+            HOST_Window.idle();  // the window back end's idle pass, as the main loop runs it
             secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
         clock_gettime(RTCLOCK_ThreadCpuClock(), &cpu1);

@@ -21,6 +21,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -151,11 +152,10 @@ void clock_start(void)
     }
 }
 
-void rt_idle(void)
-{
-    struct timespec ts = {0, 100000};  // 0.1 ms: the stand-in for waiting for an interrupt
-    nanosleep(&ts, NULL);
-}
+// The firmware's loops spin; yielding keeps the main thread on the processor, so the
+// tick's signal reaches it at once (a sleeping thread takes hundreds of microseconds to
+// wake, and the tick then misses its millisecond), while other threads can still run.
+void rt_idle(void) { sched_yield(); }
 
 PaStreamParameters out_params;
 PaStream *stream;

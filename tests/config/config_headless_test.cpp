@@ -7,23 +7,6 @@
 
 namespace {
 
-std::vector<int> values(const std::string &out, const std::string &prefix, int nth)
-{
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) != 0 || nth-- > 0)
-            continue;
-        std::istringstream v(line.substr(prefix.size()));
-        std::vector<int> r;
-        int x;
-        while (v >> x)
-            r.push_back(x);
-        return r;
-    }
-    return {};
-}
-
 TEST(ConfigHeadless, ChannelsFollowTheModelOfTheTransmitterFile)
 {
     std::string dir = make_temp_dir();
@@ -46,10 +29,10 @@ TEST(ConfigHeadless, ChannelsFollowTheModelOfTheTransmitterFile)
     HeadlessResult r = run_headless(script, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find("Failed"), std::string::npos) << r.out;
-    EXPECT_EQ(values(r.out, "channels:", 0),
+    EXPECT_EQ(printed_values(r.out, "channels:", 0),
               (std::vector<int>{-4000, 0, -10000, 10000, 5000, 0, 0, 0, 0, 0, 0, 0}))
         << r.out;
-    EXPECT_EQ(values(r.out, "channels:", 1),
+    EXPECT_EQ(printed_values(r.out, "channels:", 1),
               (std::vector<int>{6000, 10000, 5000, -10000, -5000, 0, 0, 0, 0, 0, 0, 0}))
         << r.out;
     // nothing changed: the files stay as they were

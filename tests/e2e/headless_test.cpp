@@ -7,21 +7,6 @@
 #include <vector>
 
 namespace {
-std::vector<int> values(const std::string &out, const std::string &label, int nth = 0)
-{
-    std::istringstream lines(lines_starting(out, label));
-    std::string line;
-    for (int i = 0; i <= nth; i++)
-        if (!std::getline(lines, line))
-            return {};
-    std::istringstream in(line.substr(label.size()));
-    std::vector<int> v;
-    int x;
-    while (in >> x)
-        v.push_back(x);
-    return v;
-}
-
 std::string repeat(const std::string &line, int n)
 {
     std::string s;
@@ -77,17 +62,17 @@ TEST(Keys, SticksSwitchesAndUnknownKeys)
     HeadlessResult r = run_headless(script);
     ASSERT_EQ(r.status, 0) << r.err;
     // stick mode 2: left vertical is the throttle and starts at the bottom
-    EXPECT_EQ(values(r.out, "inputs:", 0),
+    EXPECT_EQ(printed_values(r.out, "inputs:", 0),
               (std::vector<int>{0, -10000, 0, 0, 10000, -10000, 10000, -10000, 10000, -10000, 10000, -10000}));
-    EXPECT_EQ(values(r.out, "inputs:", 1)[1], 10000);
-    EXPECT_EQ(values(r.out, "inputs:", 2)[1], 8000);
-    std::vector<int> ele = values(r.out, "inputs:", 3);
+    EXPECT_EQ(printed_values(r.out, "inputs:", 1)[1], 10000);
+    EXPECT_EQ(printed_values(r.out, "inputs:", 2)[1], 8000);
+    std::vector<int> ele = printed_values(r.out, "inputs:", 3);
     EXPECT_EQ(ele[8], -10000) << "ELE DR0";
     EXPECT_EQ(ele[9], 10000) << "ELE DR1";
-    std::vector<int> back = values(r.out, "inputs:", 4);
+    std::vector<int> back = printed_values(r.out, "inputs:", 4);
     EXPECT_EQ(back[8], 10000);
     EXPECT_EQ(back[9], -10000);
-    EXPECT_EQ(values(r.out, "inputs:", 5), back) << "unmapped keys change nothing";
+    EXPECT_EQ(printed_values(r.out, "inputs:", 5), back) << "unmapped keys change nothing";
 }
 
 TEST(Keys, EveryKeyIsSafe)
@@ -99,7 +84,7 @@ TEST(Keys, EveryKeyIsSafe)
     script += "key Left\nkey Right\nkey Up\nkey Down\nkey Escape\nkey Return\nprint inputs\n";
     HeadlessResult r = run_headless(script);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(values(r.out, "inputs:").size(), 12u);
+    EXPECT_EQ(printed_values(r.out, "inputs:").size(), 12u);
 }
 
 TEST(Startup, HeldEnterOrMissingDataGoesThroughTheUsbWait)
@@ -125,8 +110,8 @@ TEST(Startup, HeldEnterOrMissingDataGoesThroughTheUsbWait)
         // the first print comes while start-up waits; configuration is read only after
         EXPECT_LT(r.out.find("inputs:"), at) << c.name;
         EXPECT_GT(r.out.find("Contrast: 5"), at) << c.name;
-        EXPECT_EQ(values(r.out, "inputs:", 0)[1], -10000) << "sticks not reset yet";
-        EXPECT_EQ(values(r.out, "inputs:", 1)[0], 0) << "reset once the main loop runs";
+        EXPECT_EQ(printed_values(r.out, "inputs:", 0)[1], -10000) << "sticks not reset yet";
+        EXPECT_EQ(printed_values(r.out, "inputs:", 1)[0], 0) << "reset once the main loop runs";
     }
 }
 
@@ -158,7 +143,7 @@ TEST(Clock, StartValueAndWrapRunTheSameScript)
     for (const char *start : {"", "--clock-start 4294967000"}) {
         HeadlessResult r = run_headless("wait 1000\nkey e\nwait 500\nprint inputs\n", KESTRIX_SOURCE_DIR, start);
         EXPECT_EQ(r.status, 0) << start;
-        EXPECT_EQ(values(r.out, "inputs:")[2], 2000) << start;
+        EXPECT_EQ(printed_values(r.out, "inputs:")[2], 2000) << start;
     }
 }
 
@@ -175,7 +160,7 @@ TEST(Startup, StickModeDecidesWhichStickIsThrottle)
         write_file(path, tx);
         HeadlessResult r = run_headless("wait 300\nprint inputs\n", dir);
         ASSERT_EQ(r.status, 0) << r.err;
-        std::vector<int> in = values(r.out, "inputs:");
+        std::vector<int> in = printed_values(r.out, "inputs:");
         int throttle = mode == 1 || mode == 3 ? 2 : 1;  // RIGHT_V or LEFT_V
         for (int i = 0; i < 4; i++)
             EXPECT_EQ(in[i], i == throttle ? -10000 : 0) << "mode " << mode << " input " << i + 1;

@@ -8,18 +8,13 @@
 namespace {
 std::vector<std::vector<int>> channel_lines(const std::string &out)
 {
-    std::istringstream lines(lines_starting(out, "channels:"));
     std::vector<std::vector<int>> all;
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream in(line.substr(9));
-        std::vector<int> v;
-        int x;
-        while (in >> x)
-            v.push_back(x);
+    for (int n = 0;; n++) {
+        std::vector<int> v = printed_values(out, "channels:", n);
+        if (v.empty())
+            return all;
         all.push_back(v);
     }
-    return all;
 }
 }  // namespace
 

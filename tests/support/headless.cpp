@@ -63,3 +63,18 @@ std::string lines_starting(const std::string &out, const std::string &prefix)
             result += line + "\n";
     return result;
 }
+
+std::vector<int> printed_values(const std::string &out, const std::string &label, int nth)
+{
+    std::istringstream lines(lines_starting(out, label));
+    std::string line;
+    for (int i = 0; i <= nth; i++)
+        if (!std::getline(lines, line))
+            return {};
+    std::istringstream in(line.substr(label.size()));
+    std::vector<int> v;
+    int x;
+    while (in >> x)
+        v.push_back(x);
+    return v;
+}

@@ -1,6 +1,7 @@
 // Running the program headless from tests: a script in, standard output and status back.
 #pragma once
 #include <string>
+#include <vector>
 
 struct HeadlessResult {
     int status;       // exit status (-1 if it did not exit normally)
@@ -23,3 +24,5 @@ void write_file(const std::string &path, const std::string &text);
 std::string read_file(const std::string &path);
 // Lines of out that start with prefix.
 std::string lines_starting(const std::string &out, const std::string &prefix);
+// The numbers after label on the nth line of out that starts with label ({} if none).
+std::vector<int> printed_values(const std::string &out, const std::string &label, int nth = 0);
