@@ -4,6 +4,7 @@
 #include "config/ini.h"
 #include "config/model.h"
 #include "core/model.h"
+#include "fuzz/fuzz_file.h"
 #include "mixer/mixer_config.h"
 #include "mixer/stdmixer.h"
 #include <stdint.h>
@@ -11,13 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static FILE *sink;
-    if (!sink) {
-        sink = fopen("/dev/null", "w");
-        if (!freopen("/dev/null", "w", stdout))  // the reader's diagnostics
-            return 0;
-    }
-    FILE *fh = fmemopen((void *)data, size, "r");
+    FILE *fh = fuzz_open_input(data, size);
     if (!fh)
         return 0;
     clear_model(1);
@@ -33,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         STDMIXER_ValidateTraditionModel();
         STDMIXER_SetChannelOrderByProtocol();
     }
-    CONFIG_WriteModelTo(sink);
+    CONFIG_WriteModelTo(fuzz_sink());
     return 0;
 }

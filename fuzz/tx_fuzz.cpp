@@ -3,6 +3,7 @@
 #include "config/ini.h"
 #include "config/tx.h"
 #include "core/model.h"
+#include "fuzz/fuzz_file.h"
 #include "protocol/protocol.h"
 #include <stdint.h>
 #include <stdio.h>
@@ -10,19 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static FILE *sink;
-    if (!sink) {
-        sink = fopen("/dev/null", "w");
-        if (!freopen("/dev/null", "w", stdout))  // the reader's diagnostics
-            return 0;
-    }
-    FILE *fh = fmemopen((void *)data, size, "r");
+    FILE *fh = fuzz_open_input(data, size);
     if (!fh)
         return 0;
     memset(&Transmitter, 0, sizeof(Transmitter));
     MCU_InitModules();
     ini_parse_file(fh, CONFIG_TxIniHandler, NULL);
     fclose(fh);
-    CONFIG_WriteTxTo(sink);
+    CONFIG_WriteTxTo(fuzz_sink());
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "services/telemetry.h"
+#include "tests/protocol/devo_packets.h"
 #include "tests/support/radio_fixture.h"
 #include <gtest/gtest.h>
 #include <sstream>
@@ -331,23 +332,9 @@ TEST_F(Devo, RadioPacketsReachTelemetryOnTheNextListeningStep)
 {
     Model.fixed_id = 123456;
     start();
-    struct Case {
-        u8 type;
-        int offset;
-        std::string text;
-        std::vector<int> updated;  // empty: the packet changes nothing
-    } cases[] = {
-        {0x30, 1, "\x7b\x01\x2d\x02\x05\x03\x64\x04\x02", {1, 2, 3, 8, 9}},
-        {0x31, 1, "\x2d\xff\x14\x01", {4, 5, 6, 7}},
-        {0x32, 1, "12030.5000W", {37}},
-        {0x33, 1, "5530.0000S", {36}},
-        {0x34, 1, "12.5", {38}},
-        {0x35, 7, "3.25", {39}},
-        {0x36, 1, "123456211213", {40}},
-        {0x37, 1, "\x7b\x01\x2d", {}},
-        {0x3F, 1, "\x7b\x01\x2d", {}},
-        {0x40, 1, "\x7b\x01\x2d", {}},
-    };
+    std::vector<DevoPacketCase> cases = devo_packet_cases();
+    for (u8 type : {0x37, 0x3F, 0x40})  // not telemetry: they change nothing
+        cases.push_back({type, 1, "\x7b\x01\x2d", {}});
     // Packet k listens 1000 after it is sent, except every fourth, which hops.
     u32 t0 = test_clock_ms;
     int k = 0;
@@ -369,20 +356,7 @@ TEST_F(Devo, RadioPacketsReachTelemetryOnTheNextListeningStep)
             EXPECT_EQ(0, memcmp(&before, &Telemetry, sizeof(before))) << hex;
         }
     }
-    EXPECT_EQ(Telemetry.devo.volt[0], 123);
-    EXPECT_EQ(Telemetry.devo.volt[1], 45);
-    EXPECT_EQ(Telemetry.devo.volt[2], 5);
-    EXPECT_EQ(Telemetry.devo.rpm[0], 12000);
-    EXPECT_EQ(Telemetry.devo.rpm[1], 240);
-    EXPECT_EQ(Telemetry.devo.temp[0], 25);
-    EXPECT_EQ(Telemetry.devo.temp[1], 0);
-    EXPECT_EQ(Telemetry.devo.temp[2], 0);
-    EXPECT_EQ(Telemetry.devo.temp[3], -19);
-    EXPECT_EQ(Telemetry.gps.longitude, -(120 * 3600000 + 30 * 60000 + 5 * 6000));
-    EXPECT_EQ(Telemetry.gps.latitude, -(55 * 3600000 + 30 * 60000));
-    EXPECT_EQ(Telemetry.gps.altitude, 12500);
-    EXPECT_EQ(Telemetry.gps.velocity, 3250);
-    EXPECT_EQ(Telemetry.gps.time, TELEM_GPS_TIME_PACK(13, 12, 21, 12, 34, 56));
+    expect_devo_packet_values();
 
     // Without a queued packet the emulated chip makes one up and marks everything.
     memset(Telemetry.updated, 0, sizeof(Telemetry.updated));
