@@ -33,3 +33,12 @@ void expect_devo_packet_values()
     EXPECT_EQ(Telemetry.gps.velocity, 3250);
     EXPECT_EQ(Telemetry.gps.time, TELEM_GPS_TIME_PACK(13, 12, 21, 12, 34, 56));
 }
+
+std::vector<int> updated_values()
+{
+    std::vector<int> v;
+    for (int n = 0; n < 8 * TELEM_NUM_UPDATED; n++)
+        if (Telemetry.updated[n / 8] & (1 << (n % 8)))
+            v.push_back(n);
+    return v;
+}

@@ -15,3 +15,5 @@ struct DevoPacketCase {
 const std::vector<DevoPacketCase> &devo_packet_cases();
 // Checks Telemetry holds what the packets above carry, after each was decoded once.
 void expect_devo_packet_values();
+// Numbers of the telemetry values marked updated, in order.
+std::vector<int> updated_values();

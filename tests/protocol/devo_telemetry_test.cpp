@@ -21,15 +21,6 @@ std::unique_ptr<u8[]> receiver_packet(u8 type, int offset = 1, const char *text 
     return p;
 }
 
-std::vector<int> updated_values()
-{
-    std::vector<int> v;
-    for (int n = 0; n < 8 * TELEM_NUM_UPDATED; n++)
-        if (Telemetry.updated[n / 8] & (1 << (n % 8)))
-            v.push_back(n);
-    return v;
-}
-
 class DevoTelemetry : public ::testing::Test {
 protected:
     void SetUp() override { memset(&Telemetry, 0, sizeof(Telemetry)); }

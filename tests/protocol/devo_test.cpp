@@ -17,15 +17,6 @@
 #include <vector>
 
 namespace {
-std::vector<int> updated_values()
-{
-    std::vector<int> v;
-    for (int n = 0; n < 8 * TELEM_NUM_UPDATED; n++)
-        if (Telemetry.updated[n / 8] & (1 << (n % 8)))
-            v.push_back(n);
-    return v;
-}
-
 std::vector<std::string> split_lines(const std::string &text)
 {
     std::vector<std::string> lines;
