@@ -147,17 +147,29 @@ TEST(Clock, StartValueAndWrapRunTheSameScript)
     }
 }
 
+namespace {
+// A copy of the shipped data folder whose tx.ini has the line `from` replaced by `to`;
+// empty if tx.ini has no such line.
+std::string shipped_data_with(const std::string &from, const std::string &to)
+{
+    std::string dir = make_temp_dir();
+    copy_shipped_data(dir);
+    std::string path = dir + "/filesystem/devo10/tx.ini";
+    std::string tx = read_file(path);
+    size_t at = tx.find(from + "\n");
+    if (at == std::string::npos)
+        return "";
+    write_file(path, tx.replace(at, from.size(), to));
+    return dir;
+}
+
+}  // namespace
+
 TEST(Startup, StickModeDecidesWhichStickIsThrottle)
 {
     for (int mode = 1; mode <= 4; mode++) {
-        std::string dir = make_temp_dir();
-        copy_shipped_data(dir);
-        std::string path = dir + "/filesystem/devo10/tx.ini";
-        std::string tx = read_file(path);
-        size_t at = tx.find("mode=2");
-        ASSERT_NE(at, std::string::npos);
-        tx.replace(at, 6, "mode=" + std::to_string(mode));
-        write_file(path, tx);
+        std::string dir = shipped_data_with("mode=2", "mode=" + std::to_string(mode));
+        ASSERT_FALSE(dir.empty());
         HeadlessResult r = run_headless("wait 300\nprint inputs\n", dir);
         ASSERT_EQ(r.status, 0) << r.err;
         std::vector<int> in = printed_values(r.out, "inputs:");
@@ -170,14 +182,8 @@ TEST(Startup, StickModeDecidesWhichStickIsThrottle)
 TEST(PowerOff, ShutdownTuneHoldsTheExitFor700Ms)
 {
     for (int music : {0, 1}) {
-        std::string dir = make_temp_dir();
-        copy_shipped_data(dir);
-        std::string path = dir + "/filesystem/devo10/tx.ini";
-        std::string tx = read_file(path);
-        size_t at = tx.find("music_shutdown=0");
-        ASSERT_NE(at, std::string::npos);
-        tx.replace(at, 16, "music_shutdown=" + std::to_string(music));
-        write_file(path, tx);
+        std::string dir = shipped_data_with("music_shutdown=0", "music_shutdown=" + std::to_string(music));
+        ASSERT_FALSE(dir.empty());
         HeadlessResult r = run_headless("wait 300\npower-off\nwait 20\nprint inputs\nwait 660\nprint inputs\n"
                                         "wait 40\nprint inputs\n", dir);
         EXPECT_EQ(r.status, 0);
