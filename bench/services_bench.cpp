@@ -1,6 +1,7 @@
 // The services' slow-pass work: one TIMER_Update with all four timers running and the
 // inactivity alarm on, one TELEMETRY_Alarm with six alarms watching fresh values, and
 // MUSIC_Play reading the shipped sound.ini (the main loop waits for it).
+#include "emu/host.h"
 #include "core/model.h"
 #include "emu/emu.h"
 #include "emu/sound.h"
@@ -13,7 +14,6 @@
 #include <time.h>
 #include <unistd.h>
 
-void HEADLESS_SetClock(u32 ms);
 
 namespace {
 u32 clock_ms = 1000000000u;

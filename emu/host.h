@@ -36,6 +36,8 @@ extern struct HostOptions host_options;
 // Parses argv (prints usage and exits 2 on a bad option, exits 0 after --help and
 // --version), loads the script, enters the start directory and picks the back end.
 void HOST_Configure(int argc, char **argv);
+// Sets the headless back end's virtual clock (ms); tests drive time with it.
+void HEADLESS_SetClock(u32 ms);
 // Ends the process after draining the console.
 void HOST_Exit(int status) __attribute__((noreturn));
 

@@ -17,7 +17,6 @@ const struct HostOps *host = &HOST_Headless;
 struct HostOptions host_options;
 static std::string invocation_dir;
 
-void HEADLESS_SetClock(u32 ms);
 
 static void usage(FILE *fh)
 {

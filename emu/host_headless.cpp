@@ -7,10 +7,6 @@
 #include "emu/sound.h"
 #include <string.h>
 
-int recorder_sound_init(void);
-int recorder_sound_start(void);
-void recorder_sound_stop(void);
-
 namespace {
 u32 vclock = 1000000000u;
 int ticking;

@@ -33,3 +33,8 @@ struct RecordedNote {
 int SOUND_TakeRecorded(struct RecordedNote *notes, int max);
 // Virtual time: advance the recorder by one millisecond.
 void SOUND_RecorderStep(void);
+
+// The recorder as the headless back end's sound device.
+int recorder_sound_init(void);
+int recorder_sound_start(void);
+void recorder_sound_stop(void);

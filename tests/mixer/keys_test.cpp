@@ -1,6 +1,7 @@
 // Keys to Channels in one process: the window's key handling moves the emulated sticks,
 // switches and trim buttons; the 1 ms tick runs the channel pass in its 5 ms slot; the
 // main loop's button scan moves the trims.
+#include "emu/host.h"
 #include "core/clock.h"
 #include "core/hardware.h"
 #include "emu/emu.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
-void HEADLESS_SetClock(u32 ms);
 
 namespace {
 class KeysToChannels : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "emu/host.h"
 #include "mixer/trims.h"
 #include "emu/emu.h"
 #include "emu/sound.h"
@@ -7,7 +8,6 @@
 #include <string.h>
 #include <vector>
 
-void HEADLESS_SetClock(u32 ms);
 
 namespace {
 const u32 DOWN_BTN = 1u << (BUT_TRIM_LV_NEG - 1), UP_BTN = 1u << (BUT_TRIM_LV_POS - 1);

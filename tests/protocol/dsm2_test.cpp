@@ -1,5 +1,6 @@
 // DSM2/DSMX: identifier, hopping list, channel words, packets, the packet state machine on
 // a test clock, and telemetry decoding.
+#include "emu/host.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <stdio.h>
@@ -14,7 +15,6 @@
 #include "services/telemetry.h"
 #include "tests/support/radio_fixture.h"
 
-void HEADLESS_SetClock(u32 ms);
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "emu/host.h"
 #include "services/buttons.h"
 #include "core/clock.h"
 #include "emu/emu.h"
@@ -6,7 +7,6 @@
 #include <string>
 #include <vector>
 
-void HEADLESS_SetClock(u32 ms);
 
 namespace {
 struct Event {

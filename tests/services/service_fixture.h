@@ -1,13 +1,13 @@
 // Shared set-up of the services tests: fresh records, a virtual clock, the note recorder
 // and a data folder whose sound.ini plays one distinct pitch per event.
 #pragma once
+#include "emu/host.h"
 #include "core/common.h"
 #include "emu/sound.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-void HEADLESS_SetClock(u32 ms);
 
 class ServiceTest : public ::testing::Test {
 public:
