@@ -2,6 +2,7 @@
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/model.h"
+#include "core/hardware.h"
 #include "core/placeholders.h"
 #include "emu/host.h"
 #include <stdio.h>

@@ -31,6 +31,9 @@ void reset_hardware(void)
     RADIO_SetWriteHook(NULL);
     memset(&gui, 0, sizeof(gui));
     EMU_SetBatteryVoltage(5100);
+    usb_xfer_complete = 1;
+    PWM_Stop();
+    USB_Disable();
     SOUND_Stop();
     SOUND_Init();
     static RecordedNote notes[SOUND_MAX_RECORDED];
