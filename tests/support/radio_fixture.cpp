@@ -16,8 +16,18 @@ u32 test_now(void) { return test_clock_ms; }
 void nothing(void) {}
 int no_sound(void) { return 0; }
 
+// A wait loop's pass: one millisecond of the test clock with its tick, so that waits
+// bounded by time end.
+void test_idle(void)
+{
+    test_clock_ms++;
+    CONSOLE_SetInTick(1);
+    ALARMhandler();
+    CONSOLE_SetInTick(0);
+}
+
 const struct HostOps test_host = {
-    "test", nothing, test_now, nothing, nothing, nothing, nothing, nothing,
+    "test", nothing, test_now, test_idle, nothing, nothing, nothing, nothing,
     no_sound, no_sound, nothing,
 };
 
@@ -49,6 +59,7 @@ void RadioTest::SetUp()
     MCU_InitModules();
     memset(raw, 0, sizeof(raw));
     memset(Channels, 0, sizeof(Channels));
+    A7105_ResetEmulation();
     current = this;
     RADIO_SetWriteHook(record_write);
 }

@@ -18,7 +18,8 @@ struct RecordedWrite {
 };
 
 // Fresh Model (clear_model), Transmitter (zero + MCU_InitModules), raw, Channels, clock
-// slots and protocol manager; installs the test clock and the write recorder.
+// slots, protocol manager and emulated A7105; installs the test clock (a wait loop's
+// HOST_Idle moves it on by 1 ms with a tick) and the write recorder.
 class RadioTest : public ::testing::Test {
   public:
     // Register writes (and strobes, ids...) since SetUp or the last ClearWrites.
