@@ -120,6 +120,7 @@ u8 NRF24L01_SetPower(u8 power);
 // --- Trainer-port pulse output (PPM) ---
 void PWM_Initialize(void);
 void PWM_Stop(void);
+u8 PWM_OutputOn(void);  // emulator: 1 from PWM_Initialize until PWM_Stop
 // One frame: "PPM: low=%d " then "%04d " per pulse up to the terminating 0 (at most
 // PPM_MAX_PULSES).
 #define PPM_MAX_PULSES 16

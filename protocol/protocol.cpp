@@ -40,8 +40,8 @@ static const struct ProtocolRow protocol_table[PROTOCOL_COUNT] = {
     /* Hubsan4  */ {NULL /* HUBSAN_Cmds */, MODULE_A7105},
     /* Skyartec */ {NULL /* SKYARTEC_Cmds */, MODULE_CC2500},
     /* V202     */ {NULL /* V202_Cmds */, MODULE_NRF24L01},
-    /* PPM      */ {NULL /* PPMOUT_Cmds */, MODULE_NONE},
-    /* USB HID  */ {NULL /* USBHID_Cmds */, MODULE_NONE},
+    /* PPM      */ {PPMOUT_Cmds, MODULE_NONE},
+    /* USB HID  */ {USBHID_Cmds, MODULE_NONE},
 };
 
 const u8 *const ProtocolChannelMap[PROTOCOL_COUNT] = {

@@ -2,6 +2,7 @@
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/model.h"
+#include "core/hardware.h"
 #include "core/placeholders.h"
 #include "emu/host.h"
 #include <stdio.h>
@@ -60,6 +61,9 @@ void RadioTest::SetUp()
     memset(raw, 0, sizeof(raw));
     memset(Channels, 0, sizeof(Channels));
     A7105_ResetEmulation();
+    usb_xfer_complete = 1;
+    PWM_Stop();
+    USB_Disable();
     current = this;
     RADIO_SetWriteHook(record_write);
 }
