@@ -20,12 +20,23 @@ void record_write(const struct RadioWrite *w)
         r.data.assign(w->data, w->data + w->len);
     current->writes.push_back(r);
 }
+
+// A wait loop's pass: one millisecond of the test clock with its tick, so that waits
+// bounded by time end.
+void radio_idle(void)
+{
+    test_clock++;
+    CONSOLE_SetInTick(1);
+    ALARMhandler();
+    CONSOLE_SetInTick(0);
+}
 }  // namespace
 
 void RadioTest::SetUp()
 {
     TestBase::SetUp();
     TEST_UseVirtualHost();
+    test_host_ops.idle = radio_idle;
     memset(&Transmitter, 0, sizeof(Transmitter));
     MCU_InitModules();
     current = this;

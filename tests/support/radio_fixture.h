@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// The test clock under the name protocol tests have used.
+static u32 &test_clock_ms = test_clock;
+
 // A register write as recorded (RADIO_WRITE_MULTI bytes copied).
 struct RecordedWrite {
     u8 chip, op, reg;
@@ -16,7 +19,8 @@ struct RecordedWrite {
 };
 
 // The base's fresh records with Transmitter zero + MCU_InitModules; installs the test
-// host (test_clock at 1000000000) and the write recorder.
+// host (test_clock at 1000000000; a wait loop's HOST_Idle moves it on by 1 ms with a
+// tick) and the write recorder.
 class RadioTest : public TestBase {
   public:
     // Register writes (and strobes, ids...) since SetUp or the last ClearWrites.

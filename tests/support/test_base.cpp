@@ -31,6 +31,7 @@ void reset_hardware(void)
     RADIO_SetWriteHook(NULL);
     memset(&gui, 0, sizeof(gui));
     EMU_SetBatteryVoltage(5100);
+    A7105_ResetEmulation();
     usb_xfer_complete = 1;
     PWM_Stop();
     USB_Disable();
