@@ -6,7 +6,6 @@
 #include "emu/host.h"
 #include "screen/font.h"
 #include "services/buttons.h"
-#include "tests/support/test_host.h"
 #include <limits.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -15,38 +14,29 @@ int GuiTest::windows;
 
 namespace {
 HostOps counting_host;
-const HostOps *saved_host;
 void count_window(void) { GuiTest::windows++; }
 }  // namespace
 
 void GuiTest::SetUp()
 {
+    TestBase::SetUp();
     char buf[PATH_MAX];
     old_cwd = getcwd(buf, sizeof(buf)) ? buf : ".";
     ASSERT_EQ(0, chdir(KESTRIX_SOURCE_DIR "/filesystem/devo10"));
-    TEST_UseVirtualHost();
-    saved_host = host;
+    now = 1000000000u;
+    HEADLESS_SetClock(now);
     counting_host = *host;
     counting_host.flush = count_window;  // once per sink window
     host = &counting_host;
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    CONFIG_ReadDisplay();
-    testing::internal::GetCapturedStdout();
-    BUTTON_Reset();
-    gui.buttons = 0;
-    GUI_Reset();
+    console([] { CONFIG_ReadDisplay(); });
     GUI_HandleButtons(1);
     LCD_Clear(0);
 }
 
 void GuiTest::TearDown()
 {
-    GUI_Reset();
-    BUTTON_Reset();
-    gui.buttons = 0;
-    host = saved_host;
     ASSERT_EQ(0, chdir(old_cwd.c_str()));
+    TestBase::TearDown();
 }
 
 void GuiTest::press(int button)
@@ -65,7 +55,8 @@ void GuiTest::hold(u32 ms)
 {
     for (u32 t = 0; t < ms; t += 5) {
         BUTTON_Handler();
-        test_clock += 5;
+        now += 5;
+        HEADLESS_SetClock(now);
     }
 }
 

@@ -4,10 +4,10 @@
 #pragma once
 #include "gui/gui.h"
 #include "core/common.h"
-#include <gtest/gtest.h>
+#include "tests/support/test_base.h"
 #include <string>
 
-class GuiTest : public ::testing::Test {
+class GuiTest : public TestBase {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -27,6 +27,7 @@ public:
 
 private:
     std::string old_cwd;
+    u32 now = 0;  // ms of the virtual clock
 };
 
 template <class F> int GuiTest::windows_of(F fn)
