@@ -61,6 +61,7 @@ void RadioTest::SetUp()
     memset(raw, 0, sizeof(raw));
     memset(Channels, 0, sizeof(Channels));
     A7105_ResetEmulation();
+    CC2500_ResetEmulation();
     usb_xfer_complete = 1;
     PWM_Stop();
     USB_Disable();
