@@ -8,18 +8,13 @@
 #include "core/model.h"
 #include "emu/host.h"
 #include "protocol/protocol.h"
+#include "tests/support/test_host.h"
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
 namespace {
-u32 bench_ms = 1000000000u;
-u32 bench_now(void) { return bench_ms; }
-void noop(void) {}
-int no_sound(void) { return 0; }
-const HostOps bench_host = {"bench", noop, bench_now, noop, noop, noop, noop, noop,
-                            no_sound, no_sound, noop};
 
 // Prints what the tick queued into a scratch file, so the ring never fills.
 void drain_console(FILE *sink)
@@ -36,7 +31,7 @@ void drain_console(FILE *sink)
 // One iteration = one call of the protocol callback at its deadline, as from the tick.
 void run_steps(benchmark::State &state, enum Protocol protocol, u8 num_channels)
 {
-    host = &bench_host;
+    TEST_UseVirtualHost();
     CLOCK_Reset();
     clear_model(1);
     Model.protocol = protocol;
@@ -47,7 +42,7 @@ void run_steps(benchmark::State &state, enum Protocol protocol, u8 num_channels)
     FILE *sink = tmpfile();
     u64 steps = 0;
     for (auto _ : state) {
-        bench_ms = CLOCK_Deadline(2);
+        test_clock = CLOCK_Deadline(2);
         CONSOLE_SetInTick(1);
         ALARMhandler();
         CONSOLE_SetInTick(0);

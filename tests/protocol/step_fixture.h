@@ -26,7 +26,7 @@ class ProtocolSteps : public RadioTest {
         Capture();
         for (int i = 0; i < n && (CLOCK_TimerEnabled() & 4); i++) {
             u32 deadline = CLOCK_Deadline(2);
-            test_clock_ms = deadline - 1;
+            test_clock = deadline - 1;
             RunMs(1);
             delays.push_back(CLOCK_Deadline(2) - deadline);
         }
