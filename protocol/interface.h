@@ -98,10 +98,14 @@ void A7105_ResetEmulation(void);
 // --- CC2500 (Skyartec) ---
 void CC2500_Reset(void);
 void CC2500_WriteReg(u8 address, u8 data);
-u8 CC2500_ReadReg(u8 address);  // 0
+u8 CC2500_ReadReg(u8 address);  // 0 (see the emulator calls below)
 void CC2500_Strobe(u8 command);
 void CC2500_WriteData(const u8 *data, u8 length);  // " %02x" per byte
 void CC2500_ReadData(u8 *data, u8 length);  // length zero bytes
+// Emulator, for tests: register address reads value from now on instead of 0;
+// CC2500_ResetEmulation forgets every such answer.
+void CC2500_SetRegisterAnswer(u8 address, u8 value);
+void CC2500_ResetEmulation(void);
 
 // --- nRF24L01 (V202); results are the status byte on hardware, 0 here ---
 void NRF24L01_Initialize(void);

@@ -38,7 +38,7 @@ static const struct ProtocolRow protocol_table[PROTOCOL_COUNT] = {
     /* J6Pro    */ {NULL /* J6PRO_Cmds */, MODULE_CYRF6936},
     /* Flysky   */ {FLYSKY_Cmds, MODULE_A7105},
     /* Hubsan4  */ {NULL /* HUBSAN_Cmds */, MODULE_A7105},
-    /* Skyartec */ {NULL /* SKYARTEC_Cmds */, MODULE_CC2500},
+    /* Skyartec */ {SKYARTEC_Cmds, MODULE_CC2500},
     /* V202     */ {NULL /* V202_Cmds */, MODULE_NRF24L01},
     /* PPM      */ {PPMOUT_Cmds, MODULE_NONE},
     /* USB HID  */ {USBHID_Cmds, MODULE_NONE},

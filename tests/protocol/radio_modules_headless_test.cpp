@@ -56,3 +56,15 @@ TEST(RadioModulesHeadless, UnwiredModuleSaysSoAndStaysOffAir)
     EXPECT_EQ(count(r.out, "92: "), 0);
     EXPECT_EQ(count(r.out, "Set Tx Power"), 0) << "the chip is never set up";
 }
+
+TEST(RadioModulesHeadless, SkyartecBindsFromTheStart)
+{
+    // Started at 100 ms: the bind packet at 10100, data packets every 6000 after it.
+    HeadlessResult r = run_headless("wait 10099\nprint channels\nwait 6001\n",
+                                    data_with("name=Sky\n[radio]\nprotocol=Skyartec\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t mark = r.out.find("channels:");
+    ASSERT_NE(mark, std::string::npos);
+    EXPECT_EQ(r.out.find(" 0b 7d"), r.out.find("\n", mark) + 1) << r.out.substr(mark);
+    EXPECT_EQ(count(r.out, " 13 c5 01 02 80 02 80 02 80 02 80 02 80 02 80 02 80 82 00 0c\n"), 1);
+}

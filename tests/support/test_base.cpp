@@ -33,6 +33,7 @@ void reset_hardware(void)
     memset(&gui, 0, sizeof(gui));
     EMU_SetBatteryVoltage(5100);
     A7105_ResetEmulation();
+    CC2500_ResetEmulation();
     usb_xfer_complete = 1;
     PWM_Stop();
     USB_Disable();
