@@ -50,6 +50,7 @@ void RadioTest::SetUp()
     MCU_InitModules();
     memset(raw, 0, sizeof(raw));
     memset(Channels, 0, sizeof(Channels));
+    CYRF_ClearReceived();
     usb_xfer_complete = 1;
     PWM_Stop();
     USB_Disable();
