@@ -44,7 +44,7 @@ u8 CYRF_QueueReceivedPacket(const u8 data[16])
     return CYRF_QueueReceivedPacketLen(data, CYRF_PACKET_LEN);
 }
 
-void CYRF_ClearReceived(void) { rx_first = rx_count = 0; }
+void CYRF_ResetEmulation(void) { rx_first = rx_count = 0; }
 
 // The receive status of a real chip once the oldest queued packet is in whole.
 static u8 rx_status(void)
