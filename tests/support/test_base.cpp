@@ -5,6 +5,7 @@
 #include "core/hardware.h"
 #include "core/model.h"
 #include "core/placeholders.h"
+#include "pages/pages.h"
 #include "core/util.h"
 #include "emu/devices.h"
 #include "emu/emu.h"
@@ -79,6 +80,7 @@ void reset_services(void)
 void reset_later_modules(void)
 {
     GUI_Reset();
+    PAGE_Reset();  // page manager, gui_objs and pagemem
 }
 }  // namespace
 
