@@ -33,6 +33,7 @@ void reset_hardware(void)
     EMU_SetBatteryVoltage(5100);
     A7105_ResetEmulation();
     CC2500_ResetEmulation();
+    NRF24L01_ResetEmulation();
     usb_xfer_complete = 1;
     PWM_Stop();
     USB_Disable();
