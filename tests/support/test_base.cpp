@@ -10,6 +10,7 @@
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "emu/sound.h"
+#include "gui/gui.h"
 #include "mixer/mixer.h"
 #include "mixer/trims.h"
 #include "protocol/interface.h"
@@ -76,7 +77,10 @@ void reset_services(void)
 
 // Modules added later put the reset of their global records here, one line each
 // (the GUI pool gui_objs, page memory pagemem, a protocol's state).
-void reset_later_modules(void) {}
+void reset_later_modules(void)
+{
+    GUI_Reset();
+}
 }  // namespace
 
 void TEST_ResetGlobals(void)
