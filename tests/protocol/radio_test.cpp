@@ -99,6 +99,36 @@ TEST_F(RadioChips, ReadsAnswerTheEmulatedValues)
     EXPECT_EQ(CYRF_MaxPower(), 0);
 }
 
+TEST_F(RadioChips, ReceiveRegistersFollowTheOldestQueuedPacket)
+{
+    // 0x07 as a real chip sets it once a packet is in whole; 0x09 and 0x0A its length.
+    struct Case {
+        u8 len, status;
+    } cases[] = {{1, 0x0A}, {7, 0x0A}, {8, 0x1A}, {15, 0x1A}, {16, 0x3A}};
+    u8 bytes[16];
+    for (int i = 0; i < 16; i++)
+        bytes[i] = (u8)(0xA0 + i);
+    for (const auto &c : cases)
+        ASSERT_TRUE(CYRF_QueueReceivedPacketLen(bytes, c.len));
+    for (const auto &c : cases) {
+        EXPECT_EQ(CYRF_ReadRegister(0x07), c.status) << (int)c.len;
+        EXPECT_EQ(CYRF_ReadRegister(0x09), c.len);
+        EXPECT_EQ(CYRF_ReadRegister(0x0A), c.len);
+        u8 got[16];
+        memset(got, 0x55, sizeof(got));
+        CYRF_ReadDataPacket(got);
+        EXPECT_EQ(got[c.len - 1], 0xA0 + c.len - 1) << (int)c.len;
+        if (c.len < 16) {
+            EXPECT_EQ(got[c.len], 0x55) << "past the packet: unchanged";
+        }
+    }
+    for (u8 reg : {0x07, 0x09, 0x0A})
+        EXPECT_EQ(CYRF_ReadRegister(reg), 0) << "empty queue";
+    EXPECT_FALSE(CYRF_QueueReceivedPacketLen(bytes, 0));
+    EXPECT_FALSE(CYRF_QueueReceivedPacketLen(bytes, 17));
+    EXPECT_EQ(CYRF_ReadRegister(0x07), 0) << "nothing queued by a bad length";
+}
+
 TEST_F(RadioChips, FindBestChannelsAsEmulated)
 {
     struct Case {
