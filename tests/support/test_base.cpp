@@ -33,8 +33,10 @@ void reset_hardware(void)
     RADIO_SetWriteHook(NULL);
     memset(&gui, 0, sizeof(gui));
     EMU_SetBatteryVoltage(5100);
+    CYRF_ResetEmulation();
     A7105_ResetEmulation();
     CC2500_ResetEmulation();
+    NRF24L01_ResetEmulation();
     usb_xfer_complete = 1;
     PWM_Stop();
     USB_Disable();
