@@ -114,10 +114,12 @@ void CC2500_SetRegisterAnswer(u8 address, u8 value);
 void CC2500_ResetEmulation(void);
 
 // --- nRF24L01 (V202); results are the status byte on hardware, 0 here ---
+// Only a payload prints: "%02x:" with the last value written to register 0x05 (RF
+// channel), then " %02x" per byte.
 void NRF24L01_Initialize(void);
 u8 NRF24L01_WriteReg(u8 reg, u8 data);
 u8 NRF24L01_WriteRegisterMulti(u8 reg, const u8 *data, u8 length);
-u8 NRF24L01_ReadReg(u8 reg);
+u8 NRF24L01_ReadReg(u8 reg);  // 0 (see the emulator calls below)
 u8 NRF24L01_ReadRegisterMulti(u8 reg, u8 *data, u8 length);
 u8 NRF24L01_WritePayload(const u8 *data, u8 length);
 u8 NRF24L01_ReadPayload(u8 *data, u8 length);
@@ -126,6 +128,10 @@ u8 NRF24L01_FlushRx(void);
 u8 NRF24L01_Activate(u8 code);
 u8 NRF24L01_SetBitrate(u8 bitrate);
 u8 NRF24L01_SetPower(u8 power);
+// Emulator, for tests: register reg (0..31) reads value from now on instead of 0;
+// NRF24L01_ResetEmulation forgets these and the channel.
+void NRF24L01_SetRegisterAnswer(u8 reg, u8 value);
+void NRF24L01_ResetEmulation(void);
 
 // --- Trainer-port pulse output (PPM) ---
 void PWM_Initialize(void);

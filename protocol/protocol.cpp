@@ -39,7 +39,7 @@ static const struct ProtocolRow protocol_table[PROTOCOL_COUNT] = {
     /* Flysky   */ {FLYSKY_Cmds, MODULE_A7105},
     /* Hubsan4  */ {NULL /* HUBSAN_Cmds */, MODULE_A7105},
     /* Skyartec */ {SKYARTEC_Cmds, MODULE_CC2500},
-    /* V202     */ {NULL /* V202_Cmds */, MODULE_NRF24L01},
+    /* V202     */ {V202_Cmds, MODULE_NRF24L01},
     /* PPM      */ {PPMOUT_Cmds, MODULE_NONE},
     /* USB HID  */ {USBHID_Cmds, MODULE_NONE},
 };

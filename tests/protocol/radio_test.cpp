@@ -41,6 +41,17 @@ TEST_F(RadioChips, PrintExactlyTheirLines)
         {[] { A7105_WriteReg(0x00, 0x00); A7105_Strobe(0xA0); A7105_WriteID(1); }, ""},
         {[] { CC2500_WriteData(pkt, 4); }, " 0a ff 00 7b\n"},
         {[] { CC2500_WriteReg(1, 2); CC2500_Strobe(0x36); }, ""},
+        {[] { NRF24L01_WriteReg(0x05, 0x2e); NRF24L01_WritePayload(pkt, 4); }, "2e: 0a ff 00 7b\n"},
+        {[] {  // only payloads print
+             NRF24L01_WriteReg(0x00, 0x0e);
+             NRF24L01_WriteRegisterMulti(0x10, pkt, 4);
+             NRF24L01_FlushTx();
+             NRF24L01_SetPower(3);
+             NRF24L01_SetBitrate(0);
+             NRF24L01_Activate(0x53);
+             NRF24L01_ReadReg(0x07);
+         },
+         ""},
         {[] { PPM_Enable(400, ppm); }, "PPM: low=400 1500 1100 \n"},
         {[] { PPM_Enable(300, ppm_short); }, "PPM: low=300 0700 \n"},
     };
