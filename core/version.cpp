@@ -1,0 +1,3 @@
+#include "core/version.h"
+
+const char KestrixVersion[] = KESTRIX_NAME " " KESTRIX_VERSION_NUMBER;
