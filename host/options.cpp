@@ -60,7 +60,7 @@ void HOST_Configure(int argc, char **argv)
             usage(stdout);
             exit(0);
         } else if (!strcmp(a, "--version")) {
-            printf("%s\n", KestrixVersion);
+            printf("%s %s\n", KESTRIX_NAME, KestrixVersion);
             exit(0);
         } else if (!strcmp(a, "--headless")) {
             host_options.headless = 1;
