@@ -1,7 +1,7 @@
 // Hubsan4 on the test clock: the chip set-up, the bind handshake with and without the
 // model's answers (queued in the emulated A7105), the data cycle (bytes worked out by
 // hand from the layout), and a chip that never calibrates.
-#include "emu/radio_script.h"
+#include "host/radio_script.h"
 #include "tests/protocol/step_fixture.h"
 #include <algorithm>
 #include <string.h>
