@@ -3,7 +3,6 @@
 #include "core/console.h"
 #include "core/hardware.h"
 #include "core/model.h"
-#include "core/placeholders.h"
 #include "config/model.h"
 #include "config/tx.h"
 #include "mixer/inputs.h"

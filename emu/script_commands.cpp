@@ -2,7 +2,6 @@
 #include "core/console.h"
 #include "core/hardware.h"
 #include "core/model.h"
-#include "core/placeholders.h"
 #include "config/model.h"
 #include "config/tx.h"
 #include "emu/emu.h"

@@ -44,3 +44,22 @@ struct GuiObject *GUI_CreateBarGraph(struct guiBarGraph *, u16, u16, u16, u16, s
 {
     return NULL;
 }
+// A dialog without buttons or drawing: modal, so page changes and navigation stop.
+struct GuiObject *GUI_CreateDialog(struct guiDialog *dialog, u16 x, u16 y, u16 width,
+                                   u16 height, const char *title,
+                                   guiDialogStrCallback string_cb,
+                                   guiDialogCallback CallBack, enum DialogType, void *data)
+{
+    gui_prepare(&dialog->header, sizeof(*dialog));
+    dialog->header.box = {x, y, width, height};
+    dialog->header.type = TYPE_DIALOG;
+    dialog->header.flags |= OBJ_MODAL;
+    connect_object(&dialog->header);
+    dialog->title = title;
+    dialog->string_cb = string_cb;
+    dialog->CallBack = CallBack;
+    dialog->cbData = data;
+    objDIALOG = &dialog->header;
+    GUI_HandleModalButtons(1);
+    return &dialog->header;
+}

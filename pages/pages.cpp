@@ -244,6 +244,7 @@ void PAGE_Reset(void)
     memset(&gui_objs, 0, sizeof(gui_objs));
     memset(&pagemem, 0, sizeof(pagemem));
     MENU_Reset();
+    DIALOG_Reset();
     SPLASH_Reset();
     TGLICO_Reset();
 }

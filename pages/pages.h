@@ -9,6 +9,7 @@
 // Each page's own records, one header per page (add yours here and below, one line each).
 #include "pages/menus.h"
 #include "pages/main_page.h"
+#include "pages/dialogs.h"
 #include "pages/small_pages.h"
 #include "pages/toggle_select.h"
 #include "pages/reorder_list.h"
