@@ -20,7 +20,6 @@ void GUI_DrawScrollbar(struct GuiObject *) {}
 u8 GUI_TouchScrollbar(struct GuiObject *, struct guiPoint *, s8) { return 0; }
 void GUI_DrawDialog(struct GuiObject *) {}
 void GUI_DialogDrawBackground(u16, u16, u16, u16) {}
-void DialogClose(struct guiDialog *, u8) {}
 void GUI_DrawBarGraph(struct GuiObject *) {}
 void GUI_DrawXYGraph(struct GuiObject *) {}
 u8 GUI_TouchXYGraph(struct GuiObject *, struct guiPoint *, s8) { return 0; }
@@ -62,4 +61,12 @@ struct GuiObject *GUI_CreateDialog(struct guiDialog *dialog, u16 x, u16 y, u16 w
     objDIALOG = &dialog->header;
     GUI_HandleModalButtons(1);
     return &dialog->header;
+}
+void DialogClose(struct guiDialog *dialog, u8 result)
+{
+    guiDialogCallback cb = dialog->CallBack;
+    void *data = dialog->string_cb ? dialog->cbData : NULL;
+    GUI_RemoveObj(&dialog->header);
+    if (cb)
+        cb(result, data);
 }
