@@ -1,5 +1,6 @@
 // Model files "models/model%d.ini" (1..255) and "models/default.ini" (0): the Model record
-// as text, the name matching the files use, and the save-when-changed rule.
+// as text, loading a model or a template, and the save-when-changed rule. The words the
+// files use are in config/names.h.
 #pragma once
 #include "config/names.h"  // the words the files use, for callers of the readers
 #include "core/model.h"
