@@ -103,3 +103,9 @@ void PAGE_ShowLowBattDialog(void)
 {
     CONSOLE_Printf("Low battery dialog: Battery too low, can't save!\n");
 }
+
+void PAGE_ShowInvalidStandardMixerDialog(void *guiObj)
+{
+    (void)guiObj;
+    CONSOLE_Printf("Standard mixer dialog: Model needs reset for standard mixer\n");
+}

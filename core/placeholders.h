@@ -13,3 +13,6 @@ void PAGE_ShowBindingDialog(u8 update);
 void PAGE_CloseBindingDialog(void);
 // Low-battery warning of the battery watch; until the pages exist, one console line.
 void PAGE_ShowLowBattDialog(void);
+// Offer to reset a model that cannot be shown in standard mode (the object is redrawn
+// after a reset); until the dialog exists, one console line and no reset.
+void PAGE_ShowInvalidStandardMixerDialog(void *guiObj);
