@@ -271,6 +271,13 @@ void PAGE_MixerInit(int page)
     draw_list();
 }
 
+void MIXPAGE_Reset(void)
+{
+    top_channel = 0;
+    selectedIdx = 0;
+    keyboard_result = 0;
+}
+
 void PAGE_MixerEvent(void)
 {
     if (mp->are_limits_changed) {

@@ -101,3 +101,5 @@ int MIXPAGE_SaveMixers(void);
 // Limits and curve editors.
 void MIXPAGE_EditLimits(void);
 int MIXPAGE_EditCurves(struct Curve *curve, void (*parent)(void));
+// For tests: forget the list's scroll position and selection.
+void MIXPAGE_Reset(void);

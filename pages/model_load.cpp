@@ -330,3 +330,5 @@ void MODELPage_ShowLoadSave(int mode, void (*return_page)(int page))
                                list_text_cb, list_select_cb, list_press_cb, NULL);
     GUI_SetSelected((GuiObject *)&objs->listbox);
 }
+
+void LOADSAVE_Reset(void) { load_save = 0; }

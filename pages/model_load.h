@@ -36,3 +36,4 @@ struct loadsave_page {
 void MODELPage_ShowLoadSave(int mode, void (*return_page)(int page));
 // Number of model files that open, from model1.ini up to the first missing number.
 int MODELPAGE_ModelCount(void);
+void LOADSAVE_Reset(void);

@@ -438,6 +438,13 @@ void PAGE_ModelInit(int page)
 
 void PAGE_ModelEvent(void) {}
 
+void MODELPAGE_Reset(void)
+{
+    current_selected = 0;
+    callback_result = 0;
+    LOADSAVE_Reset();
+}
+
 void PAGE_ModelExit(void) { store_selection(); }
 
 static u8 page_cb(u32 buttons, u8 flags, void *data)

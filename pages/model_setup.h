@@ -30,3 +30,5 @@ void PAGE_ModelExit(void);
 void MODELPAGE_Config(void);   // helicopter swash sub-page
 void MODELPROTO_Config(void);  // protocol options sub-page
 void MODELTRAIN_Config(void);  // PPM input sub-page
+// For tests: forget the remembered row and the chooser's mode.
+void MODELPAGE_Reset(void);

@@ -246,4 +246,6 @@ void PAGE_Reset(void)
     MENU_Reset();
     SPLASH_Reset();
     TGLICO_Reset();
+    MODELPAGE_Reset();
+    MIXPAGE_Reset();
 }
