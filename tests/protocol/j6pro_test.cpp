@@ -4,7 +4,7 @@
 // worked out by hand from the layouts and the emulated chip's F8 A4 79 00 00 00.
 #include "core/clock.h"
 #include "core/model.h"
-#include "emu/radio_script.h"
+#include "host/radio_script.h"
 #include "protocol/interface.h"
 #include "protocol/j6pro.h"
 #include "protocol/protocol.h"
