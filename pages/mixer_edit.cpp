@@ -57,7 +57,7 @@ static const char *const mux_names[MUX_LAST] = {"replace", "mult", "add", "max",
 static u8 editor_cb(u32 buttons, u8 flags, void *data);
 static const char *reorder_text_cb(u8 value);
 static void reorder_done_cb(u8 *list);
-static void return_from_curve(void);
+static void open_curve(struct Curve *curve);
 static void leave_editor(void);
 
 static const struct RowDesc *rows(int *count)
@@ -251,7 +251,7 @@ static u8 graph_touch_cb(s16 x, s16 y, void *data)
     (void)y;
     (void)data;
     if (mp->cur_mixer->curve.type > CURVE_FIXED)
-        MIXPAGE_EditCurves(&mp->cur_mixer->curve, return_from_curve);
+        open_curve(&mp->cur_mixer->curve);
     return 0;
 }
 
@@ -289,10 +289,22 @@ void MIXPAGE_RedrawGraphs(void)
 
 /* ---- rows ---- */
 
+// Back from the curve editor onto the row that opened it.
 static void return_from_curve(void)
 {
     mp->curve_open = 0;
+    int offset = mp->return_offset;
     MIXPAGE_ChangeTemplate(1);
+    if (offset >= 0 && mp->scrollable)
+        GUI_SetSelected(GUI_ShowScrollableRowOffset(&objs->scrollable, offset));
+}
+
+static void open_curve(struct Curve *curve)
+{
+    GuiObject *sel = GUI_GetSelected();
+    mp->return_offset = sel && (sel->flags & OBJ_IN_SCROLLABLE)
+                            ? (s16)GUI_ScrollableGetObjRowOffset(&objs->scrollable, sel) : -1;
+    MIXPAGE_EditCurves(curve, return_from_curve);
 }
 
 static const char *row_value_cb(GuiObject *obj, int dir, void *data)
@@ -411,7 +423,7 @@ static void row_press_cb(GuiObject *obj, void *data)
         break;
     case R_CURVE:
         if (m->curve.type > CURVE_FIXED && row_enabled(absrow))
-            MIXPAGE_EditCurves(&m->curve, return_from_curve);
+            open_curve(&m->curve);
         return;
     case R_PAGE: {
         int n = mp->num_mixers;

@@ -73,6 +73,7 @@ struct mixer_page {
     u8 cur_template;        // enum MixerTemplate being edited
     u8 editor_open;         // the mixer editor is shown (live graphs)
     u8 curve_open;          // a curve editor is shown over it
+    s16 return_offset;      // the row that opened the curve editor (-1: none)
     s16 raw_copy[NUM_SOURCES + 1];  // the page's copy of the source values
     u8 list[NUM_CHANNELS];  // order handed to the reorder list
     struct GuiObject *scrollable;    // the template rows, removed when the template changes

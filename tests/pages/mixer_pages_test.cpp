@@ -2,6 +2,7 @@
 // in process: what they store in Model (and only when they should), and their screens.
 #include "tests/pages/model_pages_fixture.h"
 #include "core/model.h"
+#include "mixer/inputs.h"
 #include "mixer/mixer.h"
 #include "mixer/mixer_config.h"
 #include "pages/pages.h"
@@ -30,6 +31,11 @@ protected:
     void row(int n)
     {
         taps(BUT_DOWN, n + 2);
+        pass();
+    }
+    void down(int n)
+    {
+        taps(BUT_DOWN, n);
         pass();
     }
     std::vector<struct Mixer> group(int dest)
@@ -75,8 +81,9 @@ TEST_F(MixerPages, HeliCyclicInputsAndProtocolOrderNames)
     EXPECT_STREQ(text_of((struct GuiObject *)&gui_objs.u.mixpage.u.list.cyc_name[0]), "CYC-AIL");
     EXPECT_STREQ(selected_text(), "Complex") << "CYC-AIL cannot be selected: its template is";
     EXPECT_TRUE(golden_screen("mixer_list_cyclic"));
-    tap(BUT_UP);
-    EXPECT_STREQ(selected_text(), "Complex") << "Ch7's template, above";
+    tap(BUT_UP);  // scrolls back: Ch7's template
+    EXPECT_EQ(mp()->top_channel, 6);
+    EXPECT_EQ(GUI_GetSelected(), (struct GuiObject *)&gui_objs.u.mixpage.u.list.tmpl[0]);
 }
 
 TEST_F(MixerPages, RenamedVirtualChannelShowsEverywhere)
@@ -142,27 +149,27 @@ TEST_F(MixerPages, ExpoAndRatesWithOneSwitchSavesTwoLinkedMixers)
     open_list(1);
     edit(3);  // Ch4: simple RUD
     tap(BUT_RIGHT);  // Expo&DR
-    pass();
-    row(1);  // High-Rate curve: expo
-    EXPECT_STREQ(selected_text(), "EXPO 0");
-    row(1);  // Scale
-    row(1);  // Switch1
+    row(3);  // Switch1
     taps(BUT_RIGHT, 8);  // AIL DR1
     EXPECT_STREQ(selected_text(), "AIL DR1");
     pass();
     EXPECT_TRUE(golden_screen("mixer_edit_expo"));
-    row(3);  // Scale1 (after Mid-Rate and its curve)
-    taps(BUT_LEFT, 8);  // 100 - 8 * 5? no: single steps of 1
-    long_press(BUT_LEFT, 550);
+    down(2);  // the mid rate's curve: linked to the high rate
+    EXPECT_STREQ(selected_text(), "Linked");
+    down(1);  // Scale1
+    taps(BUT_LEFT, 8);
+    long_press(BUT_LEFT, 550);  // one big step of 5
+    EXPECT_STREQ(selected_text(), "87");
     long_press(BUT_ENTER);  // save and stay
     pass();
     EXPECT_TRUE(PAGE_GetModal()) << "still in the editor";
+    EXPECT_STREQ(selected_text(), "87") << "the selection stays";
     std::vector<struct Mixer> g = group(3);
     ASSERT_EQ(g.size(), 2u);
     EXPECT_EQ(g[0].sw, 0);
     EXPECT_EQ(g[1].sw, 8);
     EXPECT_EQ(g[1].src, g[0].src);
-    EXPECT_EQ(g[1].scalar, 100 - 8 - 5);
+    EXPECT_EQ(g[1].scalar, 87);
     EXPECT_EQ(memcmp(&g[1].curve, &g[0].curve, sizeof(struct Curve)), 0) << "linked";
     EXPECT_EQ(MIXER_GetTemplate(3), MIXERTEMPLATE_EXPO_DR);
 }
@@ -175,7 +182,7 @@ TEST_F(MixerPages, ComplexMixersCountNotBelowTheCurrentOne)
     row(0);              // Mixers
     taps(BUT_RIGHT, 2);
     EXPECT_STREQ(selected_text(), "3");
-    row(1);  // Page
+    down(1);  // Page
     tap(BUT_RIGHT);
     EXPECT_STREQ(selected_text(), "2");
     pass();
@@ -183,16 +190,20 @@ TEST_F(MixerPages, ComplexMixersCountNotBelowTheCurrentOne)
     tap(BUT_UP);  // Mixers
     taps(BUT_LEFT, 3);
     EXPECT_STREQ(selected_text(), "2") << "mixer 2 is shown";
-    row(2);  // Switch of mixer 2
-    taps(BUT_RIGHT, 12);  // FMODE1
-    row(2);  // Src
-    taps(BUT_RIGHT, 1);   // ELE (mixer 2 started on AIL)
-    taps(BUT_UP, 7);
-    tap(BUT_DOWN);  // Save
+    down(2);  // Switch of mixer 2
+    taps(BUT_RIGHT, 12);
+    EXPECT_STREQ(selected_text(), "FMODE1");
+    down(2);  // Src: a mixer added by the count starts on AIL
+    EXPECT_STREQ(selected_text(), "AIL");
+    tap(BUT_RIGHT);
+    taps(BUT_UP, 5);
+    EXPECT_STREQ(selected_text(), "Save");
     tap(BUT_ENTER);
     pass();
+    EXPECT_EQ(PAGE_GetID(), PAGEID_MIXER);
     std::vector<struct Mixer> g = group(4);
     ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[0].src, 6) << "HOLD1 kept";
     EXPECT_EQ(g[1].sw, 12);
     EXPECT_EQ(g[1].src, 2);
     EXPECT_EQ(MIXER_GetTemplate(4), MIXERTEMPLATE_COMPLEX);
@@ -204,7 +215,7 @@ TEST_F(MixerPages, FixedCurveDisablesTheSource)
     edit(2);
     row(1);  // Page
     taps(BUT_RIGHT, 2);
-    row(3);  // Src of mixer 3
+    down(3);  // Src of mixer 3
     EXPECT_STREQ(selected_text(), "None");
     EXPECT_FALSE(GUI_IsTextSelectEnabled(GUI_GetSelected()));
     tap(BUT_DOWN);  // Curve
@@ -225,24 +236,23 @@ TEST_F(MixerPages, LimitsApplyAtOnceAndRevert)
 {
     open_list(1);
     struct Limit before = Model.limits[0];
-    tap(BUT_ENTER);  // Ch1's name: limits
+    tap(BUT_ENTER);  // Ch1's name: limits, Reverse selected
     pass();
     EXPECT_TRUE(golden_screen("limits_edit"));
-    tap(BUT_DOWN);
-    tap(BUT_DOWN);  // Reverse
     tap(BUT_RIGHT);
     EXPECT_TRUE(Model.limits[0].flags & CH_REVERSE) << "applied at once";
     EXPECT_STREQ(text_of((struct GuiObject *)&gui_objs.u.mixpage.u.limits.title), "!1-ELE");
-    taps(BUT_DOWN, 2);  // Safety
-    tap(BUT_RIGHT);     // AIL
-    tap(BUT_DOWN);
-    taps(BUT_LEFT, 3);  // Safe Val -3
+    down(2);  // Safety
+    tap(BUT_RIGHT);  // AIL
+    down(1);
+    taps(BUT_LEFT, 3);
+    EXPECT_EQ(Model.limits[0].safetysw, 1);
     EXPECT_EQ(Model.limits[0].safetyval, -3);
     tap(BUT_UP);
     tap(BUT_LEFT);  // no switch: the value goes too
     EXPECT_EQ(Model.limits[0].safetysw, 0);
     EXPECT_EQ(Model.limits[0].safetyval, 0);
-    taps(BUT_DOWN, 4);  // Scale-
+    down(5);  // Scale-
     EXPECT_STREQ(selected_text(), "100") << "follows Scale+";
     tap(BUT_LEFT);
     EXPECT_EQ(Model.limits[0].servoscale_neg, 99);
@@ -251,9 +261,8 @@ TEST_F(MixerPages, LimitsApplyAtOnceAndRevert)
     tap(BUT_UP);
     tap(BUT_RIGHT);
     EXPECT_STREQ(selected_text(), "101");
-    tap(BUT_DOWN);
+    down(1);
     EXPECT_STREQ(selected_text(), "101");
-    // Revert: up to the title button
     taps(BUT_UP, 8);
     EXPECT_STREQ(selected_text(), "Revert");
     tap(BUT_ENTER);
@@ -262,6 +271,7 @@ TEST_F(MixerPages, LimitsApplyAtOnceAndRevert)
     tap(BUT_EXIT);
     pass();
     EXPECT_EQ(PAGE_GetID(), PAGEID_MIXER);
+    EXPECT_EQ(memcmp(&before, &Model.limits[0], sizeof(before)), 0);
 }
 
 TEST_F(MixerPages, CurveEditorWorksOnACopy)
@@ -275,18 +285,19 @@ TEST_F(MixerPages, CurveEditorWorksOnACopy)
     pass();
     EXPECT_TRUE(golden_screen("curve_edit_points"));
     tap(BUT_RIGHT);  // point 2
-    tap(BUT_DOWN);
+    down(1);
     taps(BUT_RIGHT, 5);
     EXPECT_EQ(mp()->curve.points[1], -35);
     tap(BUT_EXIT);  // no write
     pass();
     EXPECT_EQ(memcmp(&mp()->mixer[0].curve, &before, sizeof(before)), 0);
-    tap(BUT_ENTER);  // the curve row is still selected
+    EXPECT_STREQ(selected_text(), "5 Point") << "back on the row that opened it";
+    tap(BUT_ENTER);
     pass();
     tap(BUT_RIGHT);
-    tap(BUT_DOWN);
+    down(1);
     taps(BUT_RIGHT, 5);
-    taps(BUT_UP, 3);  // Smooth
+    taps(BUT_UP, 2);  // Smooth
     tap(BUT_LEFT);
     EXPECT_EQ(mp()->curve.smooth, 0);
     tap(BUT_UP);  // Save
@@ -294,7 +305,7 @@ TEST_F(MixerPages, CurveEditorWorksOnACopy)
     pass();
     EXPECT_EQ(mp()->mixer[0].curve.points[1], -35);
     EXPECT_EQ(mp()->mixer[0].curve.smooth, 0);
-    EXPECT_EQ(Model.mixers[0].curve.points[1], -40) << "the model waits for the editor's save";
+    EXPECT_EQ(group(2)[0].curve.points[1], -40) << "the model waits for the editor's save";
 }
 
 TEST_F(MixerPages, SymmetricExpoKeepsBothSides)
@@ -307,13 +318,13 @@ TEST_F(MixerPages, SymmetricExpoKeepsBothSides)
     EXPECT_EQ(mp()->pointsel, -1);
     EXPECT_STREQ(selected_text(), "Symmetric");
     EXPECT_TRUE(golden_screen("curve_edit_expo"));
-    tap(BUT_DOWN);
+    down(1);
     taps(BUT_RIGHT, 2);
     EXPECT_EQ(mp()->curve.points[0], 32);
     EXPECT_EQ(mp()->curve.points[1], 32);
     tap(BUT_UP);
     tap(BUT_RIGHT);  // Pos
-    tap(BUT_DOWN);
+    down(1);
     tap(BUT_LEFT);
     EXPECT_EQ(mp()->curve.points[0], 31);
     EXPECT_EQ(mp()->curve.points[1], 32);
@@ -325,15 +336,29 @@ TEST_F(MixerPages, PointCountChangeKeepsThePoints)
     edit(2);
     row(5);
     tap(BUT_ENTER);
-    taps(BUT_UP, 2);  // the curve's name: the point count
+    taps(BUT_UP, 3);  // the curve's name: the point count
     tap(BUT_RIGHT);
     EXPECT_STREQ(selected_text(), "7 Point");
     EXPECT_EQ(mp()->curve.points[4], 100) << "points 1..5 kept";
-    tap(BUT_DOWN);
-    tap(BUT_DOWN);
-    tap(BUT_DOWN);  // Point
+    down(3);  // Point
     taps(BUT_RIGHT, 10);
     EXPECT_EQ(mp()->pointsel, 6);
 }
 
 }  // namespace
+namespace {
+TEST_F(MixerPages, DebugDump)
+{
+    open_list(1);
+    tap(BUT_ENTER);  // Ch1's name: limits
+    pass();
+    printf("%s\n", screen_objects().c_str());
+    open_list(3);
+    edit(2);
+    row(1);
+    printf("%s\n", screen_objects().c_str());
+    tap(BUT_ENTER);
+    pass();
+    printf("%s\n", screen_objects().c_str());
+}
+}

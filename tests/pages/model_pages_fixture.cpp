@@ -5,6 +5,7 @@
 #include "core/model.h"
 #include "pages/pages.h"
 #include "tests/support/headless.h"
+#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -77,4 +78,28 @@ const char *ModelPagesTest::text_of(struct GuiObject *obj)
     default:
         return "";
     }
+}
+
+static void dump_list(std::string &out, struct GuiObject *obj, int indent)
+{
+    static const char *const kinds[] = {"?", "button", "label", "image", "?", "?", "dialog", "xygraph", "bargraph",
+                                        "textselect", "listbox", "keyboard", "scrollbar", "scrollable", "rect"};
+    for (; obj; obj = obj->next) {
+        if (obj->flags & OBJ_HIDDEN)
+            continue;
+        char line[160];
+        snprintf(line, sizeof(line), "%*s%s %d %d %d %d %s %s\n", indent, "", kinds[obj->type], obj->box.x,
+                 obj->box.y, obj->box.width, obj->box.height, obj == objSELECTED ? "*" : "-",
+                 ModelPagesTest::text_of(obj));
+        out += line;
+        if (obj->type == TYPE_SCROLLABLE)
+            dump_list(out, ((struct guiScrollable *)obj)->head, indent + 2);
+    }
+}
+
+std::string ModelPagesTest::screen_objects()
+{
+    std::string out;
+    dump_list(out, objHEAD, 0);
+    return out;
 }

@@ -19,9 +19,15 @@ protected:
     // The page manager's 100 ms event and a screen refresh, as the main loop runs them.
     void pass();
     std::string file(const std::string &rel);  // a file of the data folder
+
+public:
     // What a label, button or selector shows (its text callback with no change).
     static const char *text_of(struct GuiObject *obj);
+
+protected:
     const char *selected_text() { return text_of(GUI_GetSelected()); }
+    // One line per shown object: kind, box, '*' when selected, text (row objects indented).
+    static std::string screen_objects();
     std::string dir;  // the data folder (the working directory)
     std::string root;
 };

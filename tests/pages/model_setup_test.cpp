@@ -162,6 +162,7 @@ TEST_F(ModelSetup, ProtocolChangeResetsChannelsPowerAndOptions)
 {
     PROTOCOL_SetTestEntry(PROTOCOL_HUBSAN, test_cmds);
     open(1);  // DEVO, 6 channels, Telemetry On, 150mW
+    Transmitter.module_enable[MODULE_A7105].port = 0;  // no A7105 fitted
     Model.proto_opts[0] = 1;
     Model.tx_power = TXPOWER_10mW;
     PAGE_ChangeByID(PAGEID_MODELCFG, -1);
