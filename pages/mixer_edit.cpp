@@ -520,9 +520,12 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     desc.style = LABEL_LEFT_ROW;
     int vy = y;
     if (d->caption) {
-        if (d->line)
-            GUI_CreateRect(&objs->line[relrow], 0, (u16)y, VALUE_W, 1, &desc);
         GUI_CreateLabelBox(&objs->caption[relrow], 0, (u16)y, VALUE_W, 12, &desc, NULL, NULL, d->caption);
+        if (d->line) {  // after the caption, which clears its box
+            struct LabelDesc rule = desc;
+            rule.fill_color = rule.outline_color = 0xFFFF;
+            GUI_CreateRect(&objs->line[relrow], 0, (u16)y, VALUE_W, 1, &rule);
+        }
         if (mp->cur_template != MIXERTEMPLATE_COMPLEX || d->kind != R_TRIM)
             vy = y + 13;
     }
