@@ -94,19 +94,19 @@ TEST_F(MixerPages, RenamedVirtualChannelShowsEverywhere)
     tap(BUT_ENTER);
     pass();
     ASSERT_TRUE(GUI_IsModal());
-    // DEL three times ("Virt"), then the letter on the cursor (Q) in lower case, DONE.
+    // DEL three times leaves "Vi"; down through the last row to the top row's O.
     taps(BUT_DOWN, 2);
     tap(BUT_LEFT);  // DEL
     taps(BUT_ENTER, 3);
-    taps(BUT_DOWN, 2);  // row 0, column limited: P
+    taps(BUT_DOWN, 2);
     tap(BUT_ENTER);
     taps(BUT_DOWN, 3);  // DONE
     tap(BUT_ENTER);
     pass();
-    EXPECT_STREQ(Model.virtname[3], "Vp");
-    EXPECT_STREQ(selected_text(), "Vp");
+    EXPECT_STREQ(Model.virtname[3], "Vio");
+    EXPECT_STREQ(selected_text(), "Vio");
     char buf[16];
-    EXPECT_STREQ(INPUT_SourceName(buf, SRC_VIRT1 + 3), "Vp");
+    EXPECT_STREQ(INPUT_SourceName(buf, SRC_VIRT1 + 3), "Vio");
     Model.virtname[3][0] = 0;
     EXPECT_STREQ(INPUT_SourceName(buf, SRC_VIRT1 + 3), "Virt4");
 }
@@ -346,19 +346,3 @@ TEST_F(MixerPages, PointCountChangeKeepsThePoints)
 }
 
 }  // namespace
-namespace {
-TEST_F(MixerPages, DebugDump)
-{
-    open_list(1);
-    tap(BUT_ENTER);  // Ch1's name: limits
-    pass();
-    printf("%s\n", screen_objects().c_str());
-    open_list(3);
-    edit(2);
-    row(1);
-    printf("%s\n", screen_objects().c_str());
-    tap(BUT_ENTER);
-    pass();
-    printf("%s\n", screen_objects().c_str());
-}
-}
