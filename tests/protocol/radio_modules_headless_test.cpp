@@ -117,3 +117,20 @@ TEST(RadioModulesHeadless, HubsanHandshakeWithScriptedAnswers)
     HeadlessResult fly = run_headless("wait 200\nradio 0102\n", data_with(FLYSKY_MODEL));
     EXPECT_EQ(count(fly.out, "radio: Flysky never listens, packet dropped\n"), 1);
 }
+
+TEST(RadioModulesHeadless, PinThatDoesNotExist)
+{
+    // A pin above 15 is refused, but the port letter before it stays: the chip counts as
+    // fitted and the protocol runs.
+    HeadlessResult r = run_headless("wait 4000\n",
+                                    data_with(FLYSKY_MODEL, "enable-a7105=A13", "enable-a7105=A16"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count(r.out, "Unknown values section: modules key: enable-a7105\n"), 1);
+    EXPECT_EQ(count(r.out, "Module is not defined!"), 0);
+    EXPECT_EQ(count(r.out, "92: 55 45 23 01 00"), 1);
+    // An unknown port letter leaves the chip unwired.
+    r = run_headless("wait 4000\n", data_with(FLYSKY_MODEL, "enable-a7105=A13", "enable-a7105=X3"));
+    EXPECT_EQ(count(r.out, "Unknown values section: modules key: enable-a7105\n"), 1);
+    EXPECT_GE(count(r.out, "Module is not defined!"), 1);
+    EXPECT_EQ(count(r.out, "92: "), 0);
+}
