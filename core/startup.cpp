@@ -40,8 +40,6 @@ void Init(void)
     PPMin_TIM_Init();
 }
 
-#define ENTER_BUTTON_MASK 0x1000
-
 static void power_off(void)
 {
     if (!(BATTERY_Check() & BATTERY_CRITICAL)) {
@@ -93,7 +91,7 @@ void FW_Main(void)
     if (PWR_CheckPowerSwitch())
         PWR_Shutdown();
     LCD_Clear(0);
-    if ((ScanButtons() & ENTER_BUTTON_MASK) || !FS_Mount()) {
+    if ((ScanButtons() & CHAN_ButtonMask(BUT_ENTER)) || !FS_Mount()) {
         LCD_DrawUSBLogo(LCD_WIDTH, LCD_HEIGHT);
         USB_Connect();
         LCD_Clear(0);
