@@ -1,6 +1,7 @@
 // System dialogs.
 #include "pages/pages.h"
 #include "config/layout.h"
+#include "config/model.h"
 #include "core/model.h"
 #include "core/util.h"
 #include "mixer/inputs.h"

@@ -134,3 +134,17 @@ TEST(RadioModulesHeadless, PinThatDoesNotExist)
     EXPECT_GE(count(r.out, "Module is not defined!"), 1);
     EXPECT_EQ(count(r.out, "92: "), 0);
 }
+
+TEST(RadioModulesHeadless, FlyskyOptionFromTheModelFile)
+{
+    // Ch6 held at +100 % by a fixed-curve mixer: 1994 in slot 5 and, with V9x9 on, 0x40 in
+    // the high byte of slot 2.
+    std::string model = std::string(FLYSKY_MODEL) +
+                        "[protocol_opts]\nWLToys V9x9=On\n"
+                        "[channel6]\ntemplate=simple\n"
+                        "[mixer]\nsrc=AIL\ndest=Ch6\ncurvetype=fixed\nscalar=100\n";
+    HeadlessResult r = run_headless("wait 4000\n", data_with(model));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines_starting(r.out, "92:"),
+              "92: 55 45 23 01 00 d9 05 d9 05 d9 45 d9 05 d9 05 ca 07 d9 05 d9 05\n");
+}
