@@ -273,4 +273,6 @@ void PAGE_Reset(void)
     DIALOG_Reset();
     SPLASH_Reset();
     TGLICO_Reset();
+    MODELPAGE_Reset();
+    MIXPAGE_Reset();
 }

@@ -13,6 +13,9 @@
 #include "pages/small_pages.h"
 #include "pages/toggle_select.h"
 #include "pages/reorder_list.h"
+#include "pages/model_setup.h"
+#include "pages/model_load.h"
+#include "pages/mixer_page.h"
 #include "pages/pending_pages.h"
 
 enum PageID {
@@ -45,6 +48,9 @@ struct gui_objs_t {
         struct usb_obj usb;
         struct tglico_obj tglico;
         struct reorder_obj reorder;
+        struct modelpage_obj modelpage;
+        struct loadsave_obj loadsave;
+        struct mixpage_obj mixpage;
     } u;
 };
 extern struct gui_objs_t gui_objs;
@@ -54,6 +60,9 @@ union pagemem_t {
     struct menu_page menu_page;
     struct main_page main_page;
     struct tglico_page tglico_page;
+    struct model_page model_page;
+    struct loadsave_page loadsave_page;
+    struct mixer_page mixer_page;
 };
 extern union pagemem_t pagemem;
 

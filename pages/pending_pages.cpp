@@ -30,11 +30,6 @@ void PAGE_GyroSenseInit(int) { pending_page(PAGEID_GYROSENSE); }
 void PAGE_SwashInit(int) { pending_page(PAGEID_SWASH); }
 void PAGE_FailSafeInit(int) { pending_page(PAGEID_FAILSAFE); }
 void PAGE_SwitchAssignInit(int) { pending_page(PAGEID_SWITCHASSIGN); }
-void PAGE_MixerInit(int) { pending_page(PAGEID_MIXER); }
-void PAGE_MixerEvent(void) {}
-void PAGE_ModelInit(int) { pending_page(PAGEID_MODELCFG); }
-void PAGE_ModelEvent(void) {}
-void PAGE_ModelExit(void) {}
 void PAGE_TimerInit(int) { pending_page(PAGEID_TIMER); }
 void PAGE_TimerEvent(void) {}
 void PAGE_TimerExit(void) {}
