@@ -111,6 +111,6 @@ void PAGE_MenuExit(void);
 // For tests: forget every page's and the manager's state, as before PAGE_Init.
 void PAGE_Reset(void);
 // Console lines of the script's page view: "page: ID NAME" (the menu's title for the
-// menu page, " (modal)" while page changes are refused), then "dialog: TEXT" with the
-// open system dialog's text on one line.
+// menu page, " (modal)" while page changes are refused), "selected: TEXT" for a selected
+// label or button, then "dialog: TEXT" with the open system dialog's text on one line.
 void PAGE_PrintState(void);
