@@ -24,8 +24,9 @@ run: build
 
 FUZZ_SECONDS ?= 20
 
-# The suite, then the same suite with AddressSanitizer + UndefinedBehaviorSanitizer, then
-# each fuzz target for FUZZ_SECONDS.
+# The suite (each test in its own process, then all in one process in shuffled order), then
+# the same with AddressSanitizer + UndefinedBehaviorSanitizer, then each fuzz target for
+# FUZZ_SECONDS.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRIX_SANITIZE=ON > /dev/null

@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "emu/host.h"
 #include "emu/rt_clock.h"
+#include "tests/support/test_host.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fstream>
@@ -15,14 +16,13 @@ namespace {
 u32 slot0_count, slot1_count;
 
 u32 rt_now(void) { return RTCLOCK_NowMs(); }
-void noop(void) {}
-int no_sound(void) { return 0; }
-const HostOps rt_host = {"bench", noop, rt_now, noop, noop, noop, noop, noop, no_sound, no_sound, noop};
 
 // 10 s of the real 1 ms tick with both periodic slots armed.
 void BM_RealTimeClock(benchmark::State &state)
 {
-    host = &rt_host;
+    TEST_UseVirtualHost();
+    test_host_ops.now_ms = rt_now;
+    test_host_ops.idle = [] {};
     for (auto _ : state) {
         CLOCK_Reset();
         RTCLOCK_Start();

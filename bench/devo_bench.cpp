@@ -9,18 +9,13 @@
 #include "emu/host.h"
 #include "protocol/devo.h"
 #include "protocol/protocol.h"
+#include "tests/support/test_host.h"
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
 namespace {
-u32 bench_ms = 1000000000u;
-u32 bench_now(void) { return bench_ms; }
-void noop(void) {}
-int no_sound(void) { return 0; }
-const HostOps bench_host = {"bench", noop, bench_now, noop, noop, noop, noop, noop,
-                            no_sound, no_sound, noop};
 
 // Moves the console lines queued by the tick into a scratch file; returns their bytes.
 long drain_console(FILE *sink)
@@ -39,7 +34,7 @@ long drain_console(FILE *sink)
 
 void start_devo(bool telemetry, u32 fixed_id)
 {
-    host = &bench_host;
+    TEST_UseVirtualHost();
     CLOCK_Reset();
     clear_model(1);
     memset(&Transmitter, 0, sizeof(Transmitter));
@@ -66,8 +61,8 @@ void BM_DevoCallbackStep(benchmark::State &state)
     long bytes = 0;
     u64 steps = 0;
     for (auto _ : state) {
-        elapsed_ms += CLOCK_Deadline(2) - bench_ms;
-        bench_ms = CLOCK_Deadline(2);
+        elapsed_ms += CLOCK_Deadline(2) - test_clock;
+        test_clock = CLOCK_Deadline(2);
         CONSOLE_SetInTick(1);
         ALARMhandler();
         CONSOLE_SetInTick(0);

@@ -3,6 +3,7 @@
 #include "emu/host.h"
 #include "screen/bmp.h"
 #include "screen/font.h"
+#include "tests/support/test_host.h"
 #include <benchmark/benchmark.h>
 #include <limits.h>
 #include <stdio.h>
@@ -13,12 +14,7 @@
 namespace {
 
 u64 windows;
-u32 zero_ms(void) { return 0; }
-void noop(void) {}
 void count_window(void) { windows++; }
-int no_sound(void) { return 0; }
-const HostOps count_host = {"bench", noop, zero_ms, noop, noop, noop, count_window, noop,
-                            no_sound, no_sound, noop};
 
 // Runs the body with the shipped data folder as working directory and the counting host.
 struct InData {
@@ -27,7 +23,8 @@ struct InData {
     InData()
     {
         old_host = host;
-        host = &count_host;
+        TEST_UseVirtualHost(0);
+        test_host_ops.flush = count_window;
         if (!getcwd(old, sizeof(old)) || chdir(KESTRIX_SOURCE_DIR "/filesystem/devo10") != 0)
             abort();
     }

@@ -202,7 +202,7 @@ int CONFIG_TxIniHandler(void *user, const char *section, const char *name, const
     return 0;
 }
 
-static void set_defaults(void)
+void CONFIG_SetTxDefaults(void)
 {
     memset(&Transmitter, 0, sizeof(Transmitter));
     Transmitter.current_model = 1;
@@ -223,7 +223,7 @@ static void set_defaults(void)
 
 void CONFIG_LoadTx(void)
 {
-    set_defaults();
+    CONFIG_SetTxDefaults();
     CONFIG_IniParse(TX_FILE, CONFIG_TxIniHandler, NULL);
     crc32 = Crc(&Transmitter, sizeof(Transmitter));
     loaded = 1;

@@ -7,7 +7,9 @@
 
 #define TX_FILE "tx.ini"
 
-// Defaults (with MCU_InitModules), then tx.ini if it exists; remembers the record's CRC.
+// The record as it stands with no tx.ini (with MCU_InitModules).
+void CONFIG_SetTxDefaults(void);
+// Defaults, then tx.ini if it exists; remembers the record's CRC.
 void CONFIG_LoadTx(void);
 // Writes the whole record to tx.ini through a temporary file; 1 on success. When the file
 // cannot be created prints "Couldn't open tx.ini" and the old file stays.

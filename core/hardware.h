@@ -43,10 +43,12 @@ void SOUND_Start(u16 duration, u16 (*next_note)(void));  // ms
 void SOUND_StartWithoutVibrating(u16 duration, u16 (*next_note)(void));
 void SOUND_Stop(void);
 
-// USB and PPM input: no effect on the emulator.
-void USB_Enable(unsigned type, unsigned enable);
+// USB and PPM input: no effect on the emulator, except that HID_Write prints the report
+// ("USB HID:" and " %d" per byte) and completes at once.
+void USB_Enable(unsigned type, unsigned enable);  // type 0 file system, 1 joystick
 void USB_Disable(void);
 void HID_Write(s8 *data, u8 length);
+extern volatile u8 usb_xfer_complete;  // 1 once the host has taken the last HID report
 void PPMin_Start(void);
 void PPMin_Stop(void);
 

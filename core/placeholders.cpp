@@ -11,9 +11,6 @@
 
 
 // GUI and pages
-void GUI_HandleButtons(u8 enable) { (void)enable; }
-void GUI_DrawScreen(void) {}
-void GUI_RefreshScreen(void) {}
 void PAGE_Init(void) {}
 void PAGE_Event(void) {}
 

@@ -13,8 +13,5 @@ void PAGE_ShowBindingDialog(u8 update);
 void PAGE_CloseBindingDialog(void);
 // Low-battery warning of the battery watch; until the pages exist, one console line.
 void PAGE_ShowLowBattDialog(void);
-void GUI_HandleButtons(u8 enable);
-void GUI_DrawScreen(void);
-void GUI_RefreshScreen(void);
 void PAGE_Init(void);
 void PAGE_Event(void);

@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/hardware.h"
 #include "emu/devices.h"
+#include <stdio.h>
 
 static u16 battery_mv = 5100;
 
@@ -23,16 +24,22 @@ void EMU_SetBatteryVoltage(u16 mv) { battery_mv = mv; }
 void BACKLIGHT_Brightness(u8 level) { CONSOLE_Printf("Brightness: %d\n", level); }
 void LCD_Contrast(u8 level) { CONSOLE_Printf("Contrast: %d\n", level); }
 
-void USB_Enable(unsigned type, unsigned enable)
-{
-    (void)type;
-    (void)enable;
-}
-void USB_Disable(void) {}
+volatile u8 usb_xfer_complete = 1;
+static int usb_state = -1;  // -1 off, else the type given to USB_Enable
+
+void USB_Enable(unsigned type, unsigned enable) { usb_state = enable ? (int)type : -1; }
+void USB_Disable(void) { usb_state = -1; }
+int EMU_UsbState(void) { return usb_state; }
+
+// Called from the tick: one console line, and the host takes the report at once.
 void HID_Write(s8 *data, u8 length)
 {
-    (void)data;
-    (void)length;
+    char line[16 + 255 * 5];
+    int len = snprintf(line, sizeof(line), "USB HID:");
+    for (int i = 0; i < length; i++)
+        len += snprintf(line + len, sizeof(line) - len, " %d", data[i]);
+    CONSOLE_Printf("%s\n", line);
+    usb_xfer_complete = 1;
 }
 void PPMin_Start(void) {}
 void PPMin_Stop(void) {}

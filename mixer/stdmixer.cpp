@@ -64,31 +64,57 @@ void STDMIXER_Preset(void)
     STDMIXER_SaveSwitches();
 }
 
+// Positions of a function's switch (at least 1, so a missing switch asks for one mixer).
+static int switch_positions(int function)
+{
+    unsigned first = INPUT_GetFirstSwitch(mapped_std_channels.switches[function]);
+    int n = (int)INPUT_NumSwitchPos(first);
+    return n ? n : 1;
+}
+
+// The sizes the normaliser writes and the standard pages accept: one replace mixer per
+// position of each group's switch, the pitch group one more when it ends with the hold
+// mixer, the gyro outputs at least one per position of the gyro switch.
 int STDMIXER_ValidateTraditionModel(void)
 {
     preset_channels();
-    const struct StdMixerChannels *c = &mapped_std_channels;
-    int pitch = 0, throttle = 0, gyro = 0, cyclic_inputs = 0;
+    struct StdMixerChannels *c = &mapped_std_channels;
+    memcpy(c->switches, preset_switches, sizeof(preset_switches));
+    STDMIXER_InitSwitches();
+    unsigned hold = INPUT_GetFirstSwitch(c->switches[SWITCHFUNC_HOLD]);
+    int pitch = 0, throttle = 0, gyro = 0, aile = 0, elev = 0, rudd = 0;
+    int pitch_ends_in_hold = 0;
     for (int i = 0; i < NUM_MIXERS; i++) {
         const struct Mixer *m = &Model.mixers[i];
         if (!is_replace(m))
             continue;
         if (m->dest == DEST_VIRT10)
             return 0;
-        if (m->dest == c->pitch)
+        if (m->dest == c->pitch) {
             pitch++;
-        else if (m->dest == c->throttle)
+            pitch_ends_in_hold = m->sw && INPUT_GetFirstSwitch(SRC_NUM(m->sw)) == hold;
+        } else if (m->dest == c->throttle) {
             throttle++;
-        else if (m->dest == c->gear || m->dest == c->aux2)
+        } else if (m->dest == c->gear || m->dest == c->aux2) {
             gyro++;
-        else if (m->dest == c->aile || m->dest == c->elev || m->dest == c->rudd)
-            cyclic_inputs++;
+        } else if (m->dest == c->aile) {
+            aile++;
+        } else if (m->dest == c->elev) {
+            elev++;
+        } else if (m->dest == c->rudd) {
+            rudd++;
+        }
     }
     int cyclic = 0;
     for (int ch = 0; ch < NUM_OUT_CHANNELS; ch++)
         if (Model.templates[ch] >= MIXERTEMPLATE_CYC1 && Model.templates[ch] <= MIXERTEMPLATE_CYC3)
             cyclic++;
-    return throttle == 3 && (pitch == 3 || pitch == 4) && gyro >= 3 && cyclic_inputs == 9 && cyclic == 3;
+    int flymode = switch_positions(SWITCHFUNC_FLYMODE);
+    int pitch_ok = pitch == flymode || (pitch == flymode + 1 && pitch_ends_in_hold);
+    return throttle == flymode && pitch_ok && gyro >= switch_positions(SWITCHFUNC_GYROSENSE) &&
+           aile == switch_positions(SWITCHFUNC_DREXP_AIL) &&
+           elev == switch_positions(SWITCHFUNC_DREXP_ELE) &&
+           rudd == switch_positions(SWITCHFUNC_DREXP_RUD) && cyclic == 3;
 }
 
 void STDMIXER_SetChannelOrderByProtocol(void)

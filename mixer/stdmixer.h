@@ -35,7 +35,11 @@ const char *STDMIXER_ModeName(int mode);
 // Standard mode only: preset roles and switches, read the switches back from the mixers,
 // then normalise the switched groups.
 void STDMIXER_Preset(void);
-// 1 when the mixer list has the layout a standard model needs (the roles of the preset).
+// 1 when the mixer list has the layout a standard model needs (the roles of the preset):
+// each switched group one replace mixer per position of its switch, the pitch group
+// optionally one more on the hold switch, the gyro outputs at least the gyro switch's
+// positions, no mixer for Virt10, three cyclic outputs. Reads the switches back from
+// the mixers (as the preset does).
 int STDMIXER_ValidateTraditionModel(void);
 // Re-targets throttle, aileron and elevator to the protocol's channel order, with their
 // templates, the throttle's safety switch and the timers' run sources. No effect for

@@ -9,11 +9,13 @@ void CC2500_WriteReg(u8 address, u8 data)
     RADIO_ReportWrite(CHIP_CC2500, RADIO_WRITE_REG, address, data, NULL, 0);
 }
 
-u8 CC2500_ReadReg(u8 address)
-{
-    (void)address;
-    return 0;
-}
+static u8 answers[256];  // register reads, by address (tests only; 0 otherwise)
+
+u8 CC2500_ReadReg(u8 address) { return answers[address]; }
+
+void CC2500_SetRegisterAnswer(u8 address, u8 value) { answers[address] = value; }
+
+void CC2500_ResetEmulation(void) { memset(answers, 0, sizeof(answers)); }
 
 void CC2500_Strobe(u8 command)
 {

@@ -2,10 +2,10 @@
 // packets are printed, reads answer what the protocols poll for.
 #include "protocol/interface.h"
 #include "core/util.h"
+#include "protocol/cyrf6936.h"
 #include <string.h>
 
-#define CYRF_TX_IRQ_STATUS 0x04
-#define CYRF_TX_STATUS_ANSWER 0x9A  // bit 1: transmission complete
+#define TX_STATUS_ANSWER 0x9A  // includes CYRF_TXC_IRQ: every transmission completes
 
 static const u8 mfg_id[6] = {0xF8, 0xA4, 0x79, 0x00, 0x00, 0x00};
 
@@ -21,11 +21,10 @@ void CYRF_WriteRegister(u8 address, u8 data)
 }
 
 // Packets handed in as a receiver would send them (headless `radio`), oldest first.
-#define CYRF_RX_IRQ_STATUS 0x07
-// A whole packet is in: 16 bytes received (0x20) and receive complete (0x02).
-#define CYRF_RX_PACKET_IRQ 0x22
+// A whole packet is in: 16 bytes received and receive complete.
+#define RX_PACKET_IRQ (CYRF_RXB16_IRQ | CYRF_RXC_IRQ)
 #define RX_QUEUE_LEN 8
-static u8 rx_queue[RX_QUEUE_LEN][16];
+static u8 rx_queue[RX_QUEUE_LEN][CYRF_PACKET_LEN];
 static u8 rx_first;  // index of the oldest queued packet, 0..RX_QUEUE_LEN-1
 static u8 rx_count;  // packets queued, 0..RX_QUEUE_LEN
 
@@ -42,10 +41,18 @@ u8 CYRF_ReadRegister(u8 address)
 {
     if (address == CYRF_TX_IRQ_STATUS) {
         CONSOLE_Printf("Transmit successful\n");
-        return CYRF_TX_STATUS_ANSWER;
+        return TX_STATUS_ANSWER;
     }
     if (address == CYRF_RX_IRQ_STATUS)
-        return rx_count ? CYRF_RX_PACKET_IRQ : 0;
+        return rx_count ? RX_PACKET_IRQ : 0;
+    return 0;
+}
+
+u8 CYRF_WaitTxStatus(u8 bits, int polls)
+{
+    for (int i = 0; i < polls; i++)
+        if (CYRF_ReadRegister(CYRF_TX_IRQ_STATUS) & bits)
+            return 1;
     return 0;
 }
 

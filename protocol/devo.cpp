@@ -4,6 +4,7 @@
 #include "protocol/devo.h"
 #include "core/util.h"
 #include "protocol/devo_telemetry.h"
+#include "protocol/cyrf6936.h"
 #include "protocol/interface.h"
 #include "services/telemetry.h"
 #include <string.h>
@@ -14,16 +15,6 @@
 #define BIND_PERIOD_MS 12000
 #define BEACON_STATE 12  // last state of the bound cycle 3..12
 #define DEVO_FULL_SCALE 1600  // +/-100 % on air
-
-// CYRF6936 registers this module touches.
-#define REG_TX_CFG 0x03
-#define REG_TX_IRQ_STATUS 0x04
-#define REG_RX_CTRL 0x05
-#define REG_RX_IRQ_STATUS 0x07
-#define TX_CFG_DATA_MODE 0x08  // ORed with the power step
-#define TXC_IRQ 0x02           // transmission complete
-#define RXC_IRQ 0x20           // packet received
-#define TX_POLLS 21
 
 static const u8 sopcodes[10][8] = {
     {0x3C, 0x37, 0xCC, 0x91, 0xE2, 0xF8, 0xCC, 0x91},
@@ -40,12 +31,16 @@ static const u8 sopcodes[10][8] = {
 
 static const char *const devo_opts[] = {"Telemetry", "On", "Off", NULL, NULL};
 
-// Chip set-up; the power step is ORed into REG_TX_CFG.
+// Chip set-up; the power step is ORed into CYRF_TX_CFG.
 static const u8 init_regs[][2] = {
-    {0x1D, 0x39}, {REG_TX_CFG, TX_CFG_DATA_MODE}, {0x06, 0x4A}, {0x0B, 0x00},
-    {0x0D, 0x04}, {0x0E, 0x20}, {0x10, 0xA4}, {0x11, 0x05}, {0x12, 0x0E}, {0x1B, 0x55},
-    {0x1C, 0x05}, {0x32, 0x3C}, {0x35, 0x14}, {0x39, 0x01}, {0x1E, 0x10}, {0x1F, 0x00},
-    {0x01, 0x10}, {0x0C, 0xC0}, {0x0F, 0x10}, {0x27, 0x02}, {0x28, 0x02}, {0x0F, 0x28},
+    {CYRF_MODE_OVERRIDE, 0x39}, {CYRF_TX_CFG, CYRF_DATA_MODE_8DR}, {CYRF_RX_CFG, 0x4A},
+    {CYRF_PWR_CTRL, 0x00}, {CYRF_IO_CFG, 0x04}, {CYRF_GPIO_CTRL, 0x20},
+    {CYRF_FRAMING_CFG, 0xA4}, {CYRF_DATA32_THOLD, 0x05}, {CYRF_DATA64_THOLD, 0x0E},
+    {CYRF_TX_OFFSET_LSB, 0x55}, {CYRF_TX_OFFSET_MSB, 0x05}, {CYRF_AUTO_CAL_TIME, 0x3C},
+    {CYRF_AUTO_CAL_OFFSET, 0x14}, {CYRF_ANALOG_CTRL, 0x01}, {CYRF_RX_OVERRIDE, 0x10},
+    {CYRF_TX_OVERRIDE, 0x00}, {CYRF_TX_LENGTH, 0x10}, {CYRF_XTAL_CTRL, 0xC0},
+    {CYRF_XACT_CFG, 0x10}, {CYRF_CLK_OFFSET, 0x02}, {CYRF_CLK_EN, 0x02},
+    {CYRF_XACT_CFG, 0x28},
 };
 
 static u8 packet[DEVO_PKT_LEN];      // being built, sent or received
@@ -64,14 +59,14 @@ static bool failsafe_pkt;            // next beacon carries the upper half
 
 static void write_power(void)
 {
-    CYRF_WriteRegister(REG_TX_CFG, Model.tx_power | TX_CFG_DATA_MODE);
+    CYRF_WriteRegister(CYRF_TX_CFG, Model.tx_power | CYRF_DATA_MODE_8DR);
 }
 
 static void cyrf_init(void)
 {
     for (unsigned i = 0; i < ARRAY_SIZE(init_regs); i++) {
         u8 value = init_regs[i][1];
-        if (init_regs[i][0] == REG_TX_CFG)
+        if (init_regs[i][0] == CYRF_TX_CFG)
             value |= Model.tx_power;
         CYRF_WriteRegister(init_regs[i][0], value);
     }
@@ -213,13 +208,7 @@ static void send_packet(void)
     CYRF_WriteDataPacket(packet);
 }
 
-static bool transmit_done(void)
-{
-    for (int i = 0; i < TX_POLLS; i++)
-        if (CYRF_ReadRegister(REG_TX_IRQ_STATUS) & TXC_IRQ)
-            return true;
-    return false;
-}
+static bool transmit_done(void) { return CYRF_WaitTxStatus(CYRF_TXC_IRQ, CYRF_TX_POLLS); }
 
 // After a completed transmission: the end of a bind switches to the bound codes.
 static void after_transmit(void)
@@ -266,7 +255,7 @@ static void make_up_telemetry(void)
 
 static u16 listen_step(void)
 {
-    if (CYRF_ReadRegister(REG_RX_IRQ_STATUS) & RXC_IRQ) {
+    if (CYRF_ReadRegister(CYRF_RX_IRQ_STATUS) & CYRF_RXB16_IRQ) {
         CYRF_ReadDataPacket(packet);
         DEVO_ParseTelemetry(packet, cyrfmfg_id);
     } else {
@@ -296,8 +285,8 @@ static u16 devo_telemetry_cb(void)
             after_transmit();
             if (pkt_num != 0 && bind_counter <= 0) {
                 CYRF_ConfigRxTx(0);
-                CYRF_WriteRegister(REG_RX_IRQ_STATUS, 0x80);
-                CYRF_WriteRegister(REG_RX_CTRL, 0x87);
+                CYRF_WriteRegister(CYRF_RX_IRQ_STATUS, CYRF_RXOW_IRQ);
+                CYRF_WriteRegister(CYRF_RX_CTRL, CYRF_RX_GO | 0x07);
                 delay = 100;
                 txState = 1;
             }

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/model.h"
 #include "core/util.h"
+#include "protocol/cyrf6936.h"
 #include "protocol/interface.h"
 #include "services/telemetry.h"
 #include <string.h>
@@ -80,17 +81,23 @@ struct RegWrite {
 };
 
 static const struct RegWrite chip_setup[] = {
-    {0x1D, 0x01}, {0x28, 0x02}, {0x32, 0x3C}, {0x35, 0x14}, {0x0D, 0x04}, {0x0E, 0x20},
-    {0x06, 0x48}, {0x1B, 0x55}, {0x1C, 0x05}, {0x0F, 0x24}, {0x03, 0x3F}, {0x12, 0x0A},
-    {0x0C, 0xC0}, {0x0F, 0x04}, {0x39, 0x01}, {0x0F, 0x24}, {0x29, 0x00}, {0x12, 0x0A},
-    {0x10, 0x4A}, {0x29, 0x0F}, {0x03, 0x3F}, {0x10, 0x4A}, {0x1F, 0x04}, {0x1E, 0x14},
-    {0x14, 0x02}, {0x01, 0x10},
+    {CYRF_MODE_OVERRIDE, 0x01}, {CYRF_CLK_EN, 0x02}, {CYRF_AUTO_CAL_TIME, 0x3C},
+    {CYRF_AUTO_CAL_OFFSET, 0x14}, {CYRF_IO_CFG, 0x04}, {CYRF_GPIO_CTRL, 0x20},
+    {CYRF_RX_CFG, 0x48}, {CYRF_TX_OFFSET_LSB, 0x55}, {CYRF_TX_OFFSET_MSB, 0x05},
+    {CYRF_XACT_CFG, 0x24}, {CYRF_TX_CFG, 0x3F}, {CYRF_DATA64_THOLD, 0x0A},
+    {CYRF_XTAL_CTRL, 0xC0}, {CYRF_XACT_CFG, 0x04}, {CYRF_ANALOG_CTRL, 0x01},
+    {CYRF_XACT_CFG, 0x24}, {CYRF_RX_ABORT, 0x00}, {CYRF_DATA64_THOLD, 0x0A},
+    {CYRF_FRAMING_CFG, 0x4A}, {CYRF_RX_ABORT, 0x0F}, {CYRF_TX_CFG, 0x3F},
+    {CYRF_FRAMING_CFG, 0x4A}, {CYRF_TX_OVERRIDE, 0x04}, {CYRF_RX_OVERRIDE, 0x14},
+    {CYRF_EOP_CTRL, 0x02}, {CYRF_TX_LENGTH, 0x10},
 };
 
 static const struct RegWrite data_setup[] = {
-    {0x05, 0x83}, {0x29, 0x20}, {0x0F, 0x24}, {0x29, 0x00}, {0x03, 0x0F}, {0x10, 0xEA},
-    {0x1F, 0x00}, {0x1E, 0x00}, {0x03, 0x2F}, {0x12, 0x3F}, {0x10, 0xFF}, {0x0F, 0x24},
-    {0x29, 0x00}, {0x12, 0x0A}, {0x10, 0xEA},
+    {CYRF_RX_CTRL, 0x83}, {CYRF_RX_ABORT, 0x20}, {CYRF_XACT_CFG, 0x24},
+    {CYRF_RX_ABORT, 0x00}, {CYRF_TX_CFG, 0x0F}, {CYRF_FRAMING_CFG, 0xEA},
+    {CYRF_TX_OVERRIDE, 0x00}, {CYRF_RX_OVERRIDE, 0x00}, {CYRF_TX_CFG, 0x2F},
+    {CYRF_DATA64_THOLD, 0x3F}, {CYRF_FRAMING_CFG, 0xFF}, {CYRF_XACT_CFG, 0x24},
+    {CYRF_RX_ABORT, 0x00}, {CYRF_DATA64_THOLD, 0x0A}, {CYRF_FRAMING_CFG, 0xEA},
 };
 
 #define BIND_CHANNEL 13
@@ -369,25 +376,20 @@ static void initialize(u8 bind)
     CLOCK_StartTimer(10000, dsm2_cb);
 }
 
-// Waits for the transmission to end (register 0x04 bit 1), at most 21 reads.
-static void wait_tx_done(void)
-{
-    for (int i = 0; i < 21; i++)
-        if (CYRF_ReadRegister(0x04) & 0x02)
-            break;
-}
+static void wait_tx_done(void) { CYRF_WaitTxStatus(CYRF_TXC_IRQ, CYRF_TX_POLLS); }
 
 static void start_receive(void)
 {
-    CYRF_WriteRegister(0x07, 0x80);
-    CYRF_WriteRegister(0x05, 0x87);
+    CYRF_WriteRegister(CYRF_RX_IRQ_STATUS, CYRF_RXOW_IRQ);
+    CYRF_WriteRegister(CYRF_RX_CTRL, CYRF_RX_GO | 0x07);
 }
 
 static u16 after_second_send(void)
 {
     wait_tx_done();
     if (state == 6)
-        CYRF_WriteRegister(0x03, (u8)(Model.tx_power | 0x28));
+        CYRF_WriteRegister(CYRF_TX_CFG,
+                           (u8)(Model.tx_power | CYRF_DATA_CODE_64 | CYRF_DATA_MODE_8DR));
     if (telemetry_on()) {
         CYRF_ConfigRxTx(0);
         start_receive();
@@ -405,7 +407,7 @@ static u16 after_second_send(void)
 
 static u16 telemetry_window(void)
 {
-    if (CYRF_ReadRegister(0x07) & 0x02) {
+    if (CYRF_ReadRegister(CYRF_RX_IRQ_STATUS) & CYRF_RXC_IRQ) {
         CYRF_ReadDataPacket(packet);
         DSM2_ParseTelemetry(packet);
     }
@@ -428,7 +430,7 @@ u16 dsm2_cb(void)
         state = 1;
         return 8500;
     case 1:
-        CYRF_ReadRegister(0x04);
+        CYRF_ReadRegister(CYRF_TX_IRQ_STATUS);
         state = 2;
         return 1500;
     case 2:

@@ -81,19 +81,31 @@ void CYRF_FindBestChannels(u8 *channels, u8 count, u8 min_spacing, u8 min_channe
 void A7105_Reset(void);
 void A7105_WriteID(u32 id);
 void A7105_WriteReg(u8 address, u8 data);
-u8 A7105_ReadReg(u8 address);  // 0
+u8 A7105_ReadReg(u8 address);  // 0 (see the emulator calls below)
 void A7105_Strobe(u8 command);
 void A7105_SetPower(int power);  // "Set Tx Power to %s"
 void A7105_WriteData(const u8 *data, u8 length, u8 channel);  // "%02x:" then " %02x"s
-void A7105_ReadData(u8 *data, u8 length);  // unchanged
+// The oldest queued received packet (at most 16 bytes of it); unchanged when none is.
+void A7105_ReadData(u8 *data, u8 length);
+// Emulator: queues a packet as the model would answer; while one is queued, bit 0 of
+// register 0x00 reads clear (received). 0 when the queue (8 packets) is full.
+u8 A7105_QueueReceivedPacket(const u8 data[16]);
+// Emulator, for tests: register address reads value from now on instead of 0.
+void A7105_SetRegisterAnswer(u8 address, u8 value);
+// Emulator: forgets the receive queue and the register answers, as at power-on.
+void A7105_ResetEmulation(void);
 
 // --- CC2500 (Skyartec) ---
 void CC2500_Reset(void);
 void CC2500_WriteReg(u8 address, u8 data);
-u8 CC2500_ReadReg(u8 address);  // 0
+u8 CC2500_ReadReg(u8 address);  // 0 (see the emulator calls below)
 void CC2500_Strobe(u8 command);
 void CC2500_WriteData(const u8 *data, u8 length);  // " %02x" per byte
 void CC2500_ReadData(u8 *data, u8 length);  // length zero bytes
+// Emulator, for tests: register address reads value from now on instead of 0;
+// CC2500_ResetEmulation forgets every such answer.
+void CC2500_SetRegisterAnswer(u8 address, u8 value);
+void CC2500_ResetEmulation(void);
 
 // --- nRF24L01 (V202); results are the status byte on hardware, 0 here ---
 void NRF24L01_Initialize(void);
@@ -112,6 +124,7 @@ u8 NRF24L01_SetPower(u8 power);
 // --- Trainer-port pulse output (PPM) ---
 void PWM_Initialize(void);
 void PWM_Stop(void);
+u8 PWM_OutputOn(void);  // emulator: 1 from PWM_Initialize until PWM_Stop
 // One frame: "PPM: low=%d " then "%04d " per pulse up to the terminating 0 (at most
 // PPM_MAX_PULSES).
 #define PPM_MAX_PULSES 16

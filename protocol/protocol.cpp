@@ -36,12 +36,12 @@ static const struct ProtocolRow protocol_table[PROTOCOL_COUNT] = {
     /* DSM2     */ {DSM2_Cmds, MODULE_CYRF6936},
     /* DSMX     */ {DSM2_Cmds, MODULE_CYRF6936},
     /* J6Pro    */ {NULL /* J6PRO_Cmds */, MODULE_CYRF6936},
-    /* Flysky   */ {NULL /* FLYSKY_Cmds */, MODULE_A7105},
+    /* Flysky   */ {FLYSKY_Cmds, MODULE_A7105},
     /* Hubsan4  */ {NULL /* HUBSAN_Cmds */, MODULE_A7105},
-    /* Skyartec */ {NULL /* SKYARTEC_Cmds */, MODULE_CC2500},
+    /* Skyartec */ {SKYARTEC_Cmds, MODULE_CC2500},
     /* V202     */ {NULL /* V202_Cmds */, MODULE_NRF24L01},
-    /* PPM      */ {NULL /* PPMOUT_Cmds */, MODULE_NONE},
-    /* USB HID  */ {NULL /* USBHID_Cmds */, MODULE_NONE},
+    /* PPM      */ {PPMOUT_Cmds, MODULE_NONE},
+    /* USB HID  */ {USBHID_Cmds, MODULE_NONE},
 };
 
 const u8 *const ProtocolChannelMap[PROTOCOL_COUNT] = {

@@ -2,8 +2,11 @@
 #include "protocol/interface.h"
 #include <stdio.h>
 
-void PWM_Initialize(void) {}
-void PWM_Stop(void) {}
+static u8 pwm_on;  // trainer port switched to pulse output
+
+void PWM_Initialize(void) { pwm_on = 1; }
+void PWM_Stop(void) { pwm_on = 0; }
+u8 PWM_OutputOn(void) { return pwm_on; }
 
 void PPM_Enable(u16 low_time, const u16 *pulses)
 {

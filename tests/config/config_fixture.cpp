@@ -12,6 +12,7 @@
 
 void ConfigTest::SetUp()
 {
+    TestBase::SetUp();
     char cwd[4096];
     ASSERT_TRUE(getcwd(cwd, sizeof(cwd)));
     old_cwd = cwd;
@@ -28,9 +29,10 @@ void ConfigTest::SetUp()
 
 void ConfigTest::TearDown()
 {
-    ASSERT_EQ(chdir(old_cwd.c_str()), 0);
+    EXPECT_EQ(chdir(old_cwd.c_str()), 0);
     std::string cmd = "rm -rf '" + dir + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    EXPECT_EQ(system(cmd.c_str()), 0);
+    TestBase::TearDown();
 }
 
 void ConfigTest::put(const std::string &path, const std::string &text)

@@ -2,10 +2,10 @@
 // records reset the way start-up resets them, and console capture.
 #pragma once
 #include "core/common.h"
-#include <gtest/gtest.h>
+#include "tests/support/test_base.h"
 #include <string>
 
-class ConfigTest : public ::testing::Test {
+class ConfigTest : public TestBase {
 public:
     void SetUp() override;
     void TearDown() override;
@@ -13,14 +13,6 @@ public:
     void put(const std::string &path, const std::string &text);
     std::string get(const std::string &path);
     bool exists(const std::string &path);
-    // Console output of fn.
-    template <class F> std::string console(F fn)
-    {
-        testing::internal::CaptureStdout();
-        fn();
-        fflush(stdout);
-        return testing::internal::GetCapturedStdout();
-    }
     std::string dir;
 
 private:

@@ -1,20 +1,25 @@
 #include "config/display.h"
 #include "screen/font.h"
 #include "tests/screen/screen_support.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <string.h>
 #include <unistd.h>
 
 namespace {
 
-struct ThemeTest : testing::Test {
+struct ThemeTest : TestBase {
     ScratchDir dir;
-    void SetUp() override { memset(FontNames, 0, sizeof(FontNames)); }
+    void SetUp() override
+    {
+        TestBase::SetUp();
+        memset(FontNames, 0, sizeof(FontNames));
+    }
     // Reads a theme file with the given text; gives the console lines.
     std::string read(const std::string &text)
     {
         dir.write("media/config.ini", text);
-        return console_of([] { CONFIG_ReadDisplay(); });
+        return console([] { CONFIG_ReadDisplay(); });
     }
 };
 
@@ -36,7 +41,7 @@ TEST(ThemeColor, HexTripletsBecomeRgb565)
 TEST_F(ThemeTest, MissingFileLeavesTheDefaults)
 {
     memset(&Display, 0x55, sizeof(Display));
-    EXPECT_EQ(console_of([] { CONFIG_ReadDisplay(); }), "");
+    EXPECT_EQ(console([] { CONFIG_ReadDisplay(); }), "");
     struct display_settings want;
     memset(&want, 0, sizeof(want));
     want.styles[STYLE_DEFAULT].font = 7;
@@ -107,17 +112,21 @@ TEST_F(ThemeTest, WidgetSectionsAndWhatTheyDoNotKnow)
     EXPECT_EQ(Display.select_width, -2);
 }
 
-TEST(ShippedTheme, SetsEveryStyleInFontsThatExist)
+namespace {
+class ShippedTheme : public TestBase {};
+}  // namespace
+
+TEST_F(ShippedTheme, SetsEveryStyleInFontsThatExist)
 {
     ScratchDir dir;  // keep the working directory change local
     ASSERT_EQ(chdir(KESTRIX_SOURCE_DIR "/filesystem/devo10"), 0);
     memset(FontNames, 0, sizeof(FontNames));
-    EXPECT_EQ(console_of([] { CONFIG_ReadDisplay(); }), "");
+    EXPECT_EQ(console([] { CONFIG_ReadDisplay(); }), "");
     for (int i = 0; i < NUM_STYLES; i++) {
         u8 id = Display.styles[i].font;
         ASSERT_GE(id, 1) << i;
         ASSERT_LE(id, NUM_FONTS) << i;
-        EXPECT_EQ(console_of([id] { LCD_SetFont(id); }), "") << FontNames[id - 1];
+        EXPECT_EQ(console([id] { LCD_SetFont(id); }), "") << FontNames[id - 1];
         EXPECT_EQ(LCD_GetFont(), id);
     }
     EXPECT_NE(Display.listbox.font, 0);

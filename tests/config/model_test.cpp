@@ -73,8 +73,9 @@ TEST_F(ModelFile, EveryProtocolAndPowerWordRoundTrips)
             ASSERT_EQ(Model.protocol, p) << text << out;
             u8 expect = PROTOCOL_HasPowerAmp(p) ? power : TXPOWER_150mW;
             ASSERT_EQ(Model.tx_power, expect) << text;
+            std::string written = write();  // PPM fills in its option defaults here
             u32 first = crc();
-            read(write());
+            read(written);
             ASSERT_EQ(crc(), first) << text;
         }
     }

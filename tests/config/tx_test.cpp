@@ -41,7 +41,13 @@ TEST_F(TxFile, OnlyModeKeepsEveryDefault)
 
 TEST_F(TxFile, WritesTheShippedDefaultsAndReadsEveryFieldBack)
 {
-    console([] { EXPECT_EQ(CONFIG_WriteTx(), 1); });
+    // The shipped file is the defaults with the other three modules wired.
+    console([] {
+        MCU_SetPin(&Transmitter.module_enable[MODULE_A7105], "A13");
+        MCU_SetPin(&Transmitter.module_enable[MODULE_CC2500], "A14");
+        MCU_SetPin(&Transmitter.module_enable[MODULE_NRF24L01], "A15");
+        EXPECT_EQ(CONFIG_WriteTx(), 1);
+    });
     EXPECT_EQ(get("tx.ini"), read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/tx.ini"));
 
     struct Transmitter &t = Transmitter;

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/startup.h"
+#include "tests/support/test_base.h"
 #include "tests/support/test_host.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -24,10 +25,11 @@ u16 proto_cb(void)
     return n < proto_returns.size() ? proto_returns[n] : 1000;
 }
 
-class Tick : public ::testing::TestWithParam<u32> {
+class Tick : public TestBase, public ::testing::WithParamInterface<u32> {
 protected:
     void SetUp() override
     {
+        TestBase::SetUp();
         slot0_at.clear();
         slot1_at.clear();
         proto_at.clear();

@@ -1,5 +1,6 @@
 #include "core/model.h"
 #include "core/util.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -48,7 +49,11 @@ void expect_record_defaults()
 }
 }  // namespace
 
-TEST(ModelRecord, FullResetGivesTheDefaultsAndABytesOnlyImage)
+namespace {
+class ModelRecord : public TestBase {};
+}  // namespace
+
+TEST_F(ModelRecord, FullResetGivesTheDefaultsAndABytesOnlyImage)
 {
     dirty_model(0x5A);
     clear_model(1);
@@ -68,7 +73,7 @@ TEST(ModelRecord, FullResetGivesTheDefaultsAndABytesOnlyImage)
     EXPECT_EQ(Crc(&Model, sizeof(Model)), crc);
 }
 
-TEST(ModelRecord, PartialResetClearsOnlyTheMixerPart)
+TEST_F(ModelRecord, PartialResetClearsOnlyTheMixerPart)
 {
     dirty_model(0x5A);
     Model.trims[2].value[1] = 40;
@@ -86,7 +91,7 @@ TEST(ModelRecord, PartialResetClearsOnlyTheMixerPart)
     EXPECT_EQ(Model.telem_flags, 0x5A);
 }
 
-TEST(ModelRecord, ListAccessors)
+TEST_F(ModelRecord, ListAccessors)
 {
     EXPECT_EQ(MIXER_GetAllMixers(), Model.mixers);
     EXPECT_EQ(MIXER_GetAllTrims(), Model.trims);
@@ -101,7 +106,7 @@ TEST(ModelRecord, ListAccessors)
     EXPECT_EQ(l.safetysw, 0x11);
 }
 
-TEST(ModelRecord, ButtonMask)
+TEST_F(ModelRecord, ButtonMask)
 {
     EXPECT_EQ(CHAN_ButtonMask(BUT_NONE), 0u);
     EXPECT_EQ(CHAN_ButtonMask(BUT_TRIM_LV_NEG), 1u);

@@ -1,4 +1,5 @@
 #include "core/util.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -51,7 +52,11 @@ TEST(Utf8, SequenceCutShortStopsAtTerminator)
     EXPECT_EQ(*next, 0);
 }
 
-TEST(Rand32, SameSeedSameSequence)
+namespace {
+class Rand32 : public TestBase {};
+}  // namespace
+
+TEST_F(Rand32, SameSeedSameSequence)
 {
     rand32_seed(42);
     u32 a = rand32(), b = rand32();

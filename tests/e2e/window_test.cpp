@@ -1,6 +1,7 @@
 // The real window under Xvfb, driven with real X key events (xdotool) and captured with
 // ImageMagick's import.
 #include "tests/support/headless.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
@@ -41,13 +42,14 @@ std::vector<std::string> fltk_windows(const std::string &env)
     return ids;
 }
 
-class Window : public ::testing::Test {
+class Window : public TestBase {
 protected:
     pid_t xvfb = 0, prog = 0;
     std::string env, dir;
 
     void SetUp() override
     {
+        TestBase::SetUp();
         if (!have("Xvfb") || !have("xdotool") || !have("import") || !have("xwininfo"))
             GTEST_SKIP() << "Xvfb, xdotool, xwininfo or import missing";
         int display = 100 + getpid() % 800;
@@ -73,7 +75,9 @@ protected:
         if (prog > 0) {
             kill(prog, SIGKILL);
             waitpid(prog, NULL, 0);
-        }
+    
+        TestBase::TearDown();
+    }
         if (xvfb > 0) {
             kill(xvfb, SIGTERM);
             waitpid(xvfb, NULL, 0);

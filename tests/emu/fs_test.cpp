@@ -1,11 +1,16 @@
 #include "core/hardware.h"
 #include "tests/support/headless.h"
+#include "tests/support/test_base.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <vector>
 
-TEST(FileSystem, MountsBelowTheStartDirectoryAndListsEveryEntry)
+namespace {
+class FileSystem : public TestBase {};
+}  // namespace
+
+TEST_F(FileSystem, MountsBelowTheStartDirectoryAndListsEveryEntry)
 {
     std::string dir = make_temp_dir();
     write_file(dir + "/filesystem/devo10/models/model1.ini", "name=A\n");

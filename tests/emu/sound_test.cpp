@@ -2,6 +2,7 @@
 #include "core/hardware.h"
 #include "emu/host.h"
 #include "emu/sound.h"
+#include "tests/support/test_base.h"
 #include "tests/support/test_host.h"
 #include <gtest/gtest.h>
 #include <math.h>
@@ -11,10 +12,6 @@ namespace {
 int device_ok = 1, starts = 0;
 int sound_init(void) { return device_ok; }
 int sound_start(void) { return ++starts, 1; }
-void nothing(void) {}
-u32 now(void) { return 0; }
-const HostOps sound_host = {"sound", nothing, now, nothing, nothing, nothing, nothing, nothing,
-                            sound_init, sound_start, nothing};
 
 std::vector<u16> next_durations;
 u16 next_note(void)
@@ -41,11 +38,14 @@ long play_out(void)
     return -1;
 }
 
-class Sound : public ::testing::Test {
+class Sound : public TestBase {
 protected:
     void SetUp() override
     {
-        host = &sound_host;
+        TestBase::SetUp();
+        TEST_UseVirtualHost(0);  // a clock that stands still
+        test_host_ops.sound_init = sound_init;
+        test_host_ops.sound_start = sound_start;
         device_ok = 1;
         starts = 0;
         SOUND_Init();

@@ -5,6 +5,8 @@
 #include "emu/host.h"
 #include "emu/rt_clock.h"
 #include "tests/support/headless.h"
+#include "tests/support/test_base.h"
+#include "tests/support/test_host.h"
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -27,12 +29,11 @@ u16 noisy_callback(void)
 }
 
 u32 rt_now(void) { return RTCLOCK_NowMs(); }
-void noop(void) {}
-int no_sound(void) { return 0; }
-const HostOps rt_host = {"rt", noop, rt_now, noop, noop, noop, noop, noop, no_sound, no_sound, noop};
+
+class TickStress : public TestBase {};
 }  // namespace
 
-TEST(TickStress, PrintingFromBothThreadsKeepsEveryLineInOrder)
+TEST_F(TickStress, PrintingFromBothThreadsKeepsEveryLineInOrder)
 {
     std::string path = make_temp_dir() + "/out.txt";
     fflush(stdout);
@@ -42,7 +43,9 @@ TEST(TickStress, PrintingFromBothThreadsKeepsEveryLineInOrder)
     dup2(fd, 1);
     close(fd);
 
-    host = &rt_host;
+    TEST_UseVirtualHost();
+    test_host_ops.now_ms = rt_now;
+    test_host_ops.idle = [] {};
     CLOCK_Reset();
     u32 dropped_before = CONSOLE_DroppedLines();
     ASSERT_TRUE(RTCLOCK_Start());

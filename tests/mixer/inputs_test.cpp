@@ -1,9 +1,15 @@
 #include "mixer/inputs.h"
 #include "core/model.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <string.h>
 
-TEST(InputNames, FourVariations)
+namespace {
+class InputNames : public TestBase {};
+class InputSwitches : public TestBase {};
+}  // namespace
+
+TEST_F(InputNames, FourVariations)
 {
     clear_model(1);
     strcpy(Model.virtname[2], "Pitch");
@@ -43,7 +49,7 @@ TEST(InputNames, FourVariations)
     EXPECT_STREQ(INPUT_SourceName(buf, 25), "012345678");
 }
 
-TEST(InputSwitches, PositionsAndFirstPositions)
+TEST_F(InputSwitches, PositionsAndFirstPositions)
 {
     struct Case {
         unsigned src;
@@ -60,7 +66,7 @@ TEST(InputSwitches, PositionsAndFirstPositions)
     }
 }
 
-TEST(InputSwitches, AbbrevSourceStepsWholeSwitches)
+TEST_F(InputSwitches, AbbrevSourceStepsWholeSwitches)
 {
     EXPECT_EQ(INPUT_GetAbbrevSource(5, 6, 1), 7u);
     EXPECT_EQ(INPUT_GetAbbrevSource(7, 6, -1), 5u);
@@ -77,7 +83,7 @@ TEST(InputSwitches, AbbrevSourceStepsWholeSwitches)
         EXPECT_EQ(cur = INPUT_GetAbbrevSource(cur, cur - 1, -1), want);
 }
 
-TEST(InputNames, AliasesAndButtons)
+TEST_F(InputNames, AliasesAndButtons)
 {
     u8 src = 0;
     int n = 0;

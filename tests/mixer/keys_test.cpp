@@ -8,16 +8,18 @@
 #include "mixer/mixer.h"
 #include "mixer/trims.h"
 #include "services/buttons.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <string.h>
 
 
 namespace {
-class KeysToChannels : public ::testing::Test {
+class KeysToChannels : public TestBase {
 protected:
     u32 now = 1000000000u;
     void SetUp() override
     {
+        TestBase::SetUp();
         CLOCK_Reset();
         HEADLESS_SetClock(now);
         memset(&gui, 0, sizeof(gui));
@@ -50,6 +52,7 @@ protected:
         CLOCK_Reset();
         BUTTON_Reset();
         memset(&gui, 0, sizeof(gui));
+        TestBase::TearDown();
     }
     Mixer &mix(int slot, u8 src, u8 dest)
     {

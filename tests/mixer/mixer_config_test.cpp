@@ -1,6 +1,7 @@
 #include "core/model.h"
 #include "mixer/mixer_config.h"
 #include "protocol/protocol.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <string.h>
 #include <string>
@@ -8,10 +9,11 @@
 
 namespace {
 
-class MixerList : public ::testing::Test {
+class MixerList : public TestBase {
 public:
     void SetUp() override
     {
+        TestBase::SetUp();
         clear_model(1);
         for (int d = 0; d < NUM_CHANNELS; d++)
             Model.templates[d] = MIXERTEMPLATE_COMPLEX;
@@ -35,12 +37,6 @@ public:
         for (int i = 0; i < NUM_MIXERS && Model.mixers[i].src; i++)
             s += std::to_string(Model.mixers[i].dest) + ":" + std::to_string(Model.mixers[i].src) + " ";
         return s;
-    }
-    std::string console(void (*fn)())
-    {
-        testing::internal::CaptureStdout();
-        fn();
-        return testing::internal::GetCapturedStdout();
     }
 };
 
@@ -84,9 +80,9 @@ TEST_F(MixerList, ReplacingAGroupNeedsRoom)
     struct Mixer list[3];
     for (int i = 0; i < 3; i++)
         MIXER_InitMixer(&list[i], 2);
-    testing::internal::CaptureStdout();
+    Capture();
     EXPECT_EQ(MIXER_SetMixers(list, 3), 0);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = Output();
     EXPECT_EQ(out, "Need 3 free mixers, but only 2 are available\n");
     EXPECT_EQ(MIXER_GetMixers(2, list, 3), 0);
     EXPECT_EQ(MIXER_SetMixers(list, 2), 1) << "two fit";

@@ -1,6 +1,7 @@
 #include "mixer/mixer.h"
 #include "emu/emu.h"
 #include "mixer/trims.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -8,10 +9,11 @@ namespace {
 // gui.axis index of each physical stick 1..4 (RIGHT_H, LEFT_V, RIGHT_V, LEFT_H).
 const int AXIS_OF[5] = {-1, 3, 2, 0, 1};
 
-class Pipeline : public ::testing::Test {
+class Pipeline : public TestBase {
 protected:
     void SetUp() override
     {
+        TestBase::SetUp();
         clear_model(1);
         memset(&Transmitter, 0, sizeof(Transmitter));
         Transmitter.mode = MODE_1;

@@ -6,6 +6,7 @@
 #include "protocol/protocol.h"
 #include "tests/config/config_fixture.h"
 #include "tests/support/headless.h"
+#include <functional>
 #include <string>
 
 namespace {
@@ -33,28 +34,88 @@ public:
     }
 };
 
-TEST_F(StdMixer, ValidationChecksTheLayout)
+// Replaces the group of dest by its first n mixers (n may exceed the group: copies of
+// the last one are added with the given switch).
+static void resize_group(int dest, int n, u8 sw)
 {
-    Model.protocol = PROTOCOL_DEVO;  // throttle on Ch3
-    load_heli(false);
-    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1);
-    struct Mixer extra = {};
-    MIXER_InitMixer(&extra, NUM_CHANNELS - 1);  // Virt10
-    Model.templates[NUM_CHANNELS - 1] = MIXERTEMPLATE_SIMPLE;
-    MIXER_SetMixers(&extra, 1);
-    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 0);
-    extra.muxtype = MUX_ADD;  // mixers that do not replace are not counted
-    MIXER_SetMixers(&extra, 1);
-    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1);
+    struct Mixer m[8];
+    int have = MIXER_GetMixers(dest, m, 8);
+    for (int i = have; i < n; i++) {
+        m[i] = m[have - 1];
+        m[i].sw = sw;
+    }
+    MIXER_SetMixers(m, n);
+}
 
-    load_heli(false);
-    struct Mixer thr[3];
-    ASSERT_EQ(MIXER_GetMixers(2, thr, 3), 3);
-    MIXER_SetMixers(thr, 2);
-    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 0) << "throttle needs three mixers";
-    load_heli(false);
-    Model.templates[5] = MIXERTEMPLATE_NONE;
-    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 0) << "three cyclic outputs";
+TEST_F(StdMixer, ValidationTakesTheSizesTheNormaliserWrites)
+{
+    struct Case {
+        const char *what;
+        bool standard;  // template read in standard mode (normalised)
+        std::function<void()> change;
+        int valid;
+    };
+    const int throttle = 2, rudder = 3, gear = 4, virt1 = NUM_OUT_CHANNELS, pitch = virt1 + 2;
+    const Case cases[] = {
+        {"normalised on load", true, [] {}, 1},
+        {"three mixers on a two-position switch", false, [] {}, 0},
+        {"pitch without its hold mixer", true, [&] { resize_group(pitch, 2, 0); }, 1},
+        {"pitch with a third mixer not on hold", true, [&] { resize_group(pitch, 2, 0); resize_group(pitch, 3, 12); }, 0},
+        {"throttle with one mixer", true, [&] { resize_group(throttle, 1, 0); }, 0},
+        {"aileron with three mixers", true, [&] { resize_group(virt1, 3, 8); }, 0},
+        {"rudder with one mixer", true, [&] { resize_group(rudder, 1, 0); }, 0},
+        {"gyro with one mixer", true, [&] { resize_group(gear, 1, 0); }, 0},
+        {"gyro on two outputs", true, [&] {
+             struct Mixer m[2];
+             MIXER_GetMixers(gear, m, 2);
+             m[0].dest = m[1].dest = 6;
+             Model.templates[6] = MIXERTEMPLATE_COMPLEX;
+             MIXER_SetMixers(m, 2);
+         }, 1},
+        {"two cyclic outputs", true, [] { Model.templates[5] = MIXERTEMPLATE_NONE; }, 0},
+        {"a mixer for Virt10", true, [] {
+             struct Mixer extra = {};
+             MIXER_InitMixer(&extra, NUM_CHANNELS - 1);
+             Model.templates[NUM_CHANNELS - 1] = MIXERTEMPLATE_SIMPLE;
+             MIXER_SetMixers(&extra, 1);
+         }, 0},
+        {"a Virt10 mixer that adds", true, [] {
+             struct Mixer extra = {};
+             MIXER_InitMixer(&extra, NUM_CHANNELS - 1);
+             extra.muxtype = MUX_ADD;  // only replace mixers count
+             Model.templates[NUM_CHANNELS - 1] = MIXERTEMPLATE_SIMPLE;
+             MIXER_SetMixers(&extra, 1);
+         }, 1},
+    };
+    for (const Case &c : cases) {
+        clear_model(1);
+        Model.protocol = PROTOCOL_DEVO;  // throttle on Ch3
+        load_heli(c.standard);
+        Model.mixer_mode = MIXER_ADVANCED;  // validation runs before the switch to standard
+        c.change();
+        EXPECT_EQ(STDMIXER_ValidateTraditionModel(), c.valid) << c.what;
+    }
+}
+
+TEST_F(StdMixer, ShippedAndNormalisedModelsValidate)
+{
+    put("models/model2.ini", read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/models/model2.ini"));
+    put("layout/default.ini", read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/layout/default.ini"));
+    console([] { CONFIG_ReadModel(2); });
+    ASSERT_EQ(Model.mixer_mode, MIXER_STANDARD);
+    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1) << "shipped standard model";
+    EXPECT_EQ(mapped_std_channels.switches[SWITCHFUNC_HOLD], 6);
+    EXPECT_EQ(mapped_std_channels.switches[SWITCHFUNC_FLYMODE], 12);
+
+    // a model file with three mixers per group is cut to two on load and then validates
+    std::string text = read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/template/heli_std.ini");
+    text.replace(text.find("template=Heli 120 (standard)"), 28, "name=Three rates");
+    text.replace(text.find("[channel1]"), 0, "[radio]\nprotocol=DEVO\n");
+    put("models/model3.ini", text);
+    std::string out = console([] { CONFIG_ReadModel(3); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(switches(mapped_std_channels.throttle), (std::vector<int>{0, 12}));
+    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1) << "normalised on load";
 }
 
 TEST_F(StdMixer, Dsm2OrderMakesCh1TheThrottle)

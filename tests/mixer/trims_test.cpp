@@ -4,6 +4,7 @@
 #include "emu/sound.h"
 #include "mixer/mixer.h"
 #include "services/buttons.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <string.h>
 #include <vector>
@@ -12,11 +13,12 @@
 namespace {
 const u32 DOWN_BTN = 1u << (BUT_TRIM_LV_NEG - 1), UP_BTN = 1u << (BUT_TRIM_LV_POS - 1);
 
-class Trims : public ::testing::Test {
+class Trims : public TestBase {
 protected:
     u32 now = 1000000000u;
     void SetUp() override
     {
+        TestBase::SetUp();
         clear_model(1);
         memset(&Transmitter, 0, sizeof(Transmitter));
         Transmitter.mode = MODE_2;
@@ -31,6 +33,7 @@ protected:
     {
         gui.buttons = 0;
         BUTTON_Reset();
+        TestBase::TearDown();
     }
     Trim &trim(int i, u8 step, s8 value = 0)
     {

@@ -1,6 +1,7 @@
 #include "protocol/devo_telemetry.h"
 #include "services/telemetry.h"
 #include "tests/protocol/devo_packets.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string.h>
@@ -21,9 +22,8 @@ std::unique_ptr<u8[]> receiver_packet(u8 type, int offset = 1, const char *text 
     return p;
 }
 
-class DevoTelemetry : public ::testing::Test {
+class DevoTelemetry : public TestBase {
 protected:
-    void SetUp() override { memset(&Telemetry, 0, sizeof(Telemetry)); }
 };
 }  // namespace
 
@@ -64,7 +64,7 @@ TEST_F(DevoTelemetry, EachPacketTypeSetsItsValuesAndMarksThem)
 {
     const auto &cases = devo_packet_cases();
     for (const auto &c : cases) {
-        SetUp();
+        memset(&Telemetry, 0, sizeof(Telemetry));
         auto p = receiver_packet(c.type, c.offset, c.text.c_str());
         DEVO_ParseTelemetry(p.get(), mfg);
         EXPECT_EQ(updated_values(), c.updated) << std::hex << (int)c.type;

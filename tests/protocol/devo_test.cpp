@@ -89,7 +89,7 @@ protected:
         return Output();
     }
     void tick(u32 ms) { run(ms); }  // console output dropped
-    void tick_to(u32 t) { tick(t - test_clock_ms); }
+    void tick_to(u32 t) { tick(t - test_clock); }
 };
 }  // namespace
 
@@ -327,7 +327,7 @@ TEST_F(Devo, RadioPacketsReachTelemetryOnTheNextListeningStep)
     for (u8 type : {0x37, 0x3F, 0x40})  // not telemetry: they change nothing
         cases.push_back({type, 1, "\x7b\x01\x2d", {}});
     // Packet k listens 1000 after it is sent, except every fourth, which hops.
-    u32 t0 = test_clock_ms;
+    u32 t0 = test_clock;
     int k = 0;
     for (const auto &c : cases) {
         if (++k % 4 == 0)
@@ -365,10 +365,10 @@ TEST_F(Devo, RadioCommandNeedsSixteenBytes)
     EXPECT_NE(SCRIPT_CheckRadio("00112233445566778899aabbccddeeff00"), nullptr);
     EXPECT_NE(SCRIPT_CheckRadio("00112233445566778899aabbccddeefg"), nullptr);
     // The chip keeps 8 packets; the ninth is refused with a line.
-    testing::internal::CaptureStdout();
+    Capture();
     for (int i = 0; i < 9; i++)
         SCRIPT_RunRadio("00112233445566778899aabbccddeeff");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "radio: receive queue full\n");
+    EXPECT_EQ(Output(), "radio: receive queue full\n");
     u8 p[16] = {};
     CYRF_ReadDataPacket(p);
     EXPECT_EQ(p[15], 0xFF);

@@ -14,6 +14,7 @@
 #include "protocol/interface.h"
 #include "services/telemetry.h"
 #include "tests/support/radio_fixture.h"
+#include "tests/support/test_base.h"
 
 
 namespace {
@@ -71,10 +72,11 @@ std::string packets_of(const std::string &trace)
 std::vector<RadioWrite> writes;
 void record_write(const RadioWrite *w) { writes.push_back(*w); }
 
-class Dsm : public ::testing::Test {
+class Dsm : public TestBase {
 protected:
     void SetUp() override
     {
+        TestBase::SetUp();
         CLOCK_Reset();
         clear_model(1);
         memset(Channels, 0, sizeof(Channels));
@@ -88,21 +90,22 @@ protected:
     {
         RADIO_SetWriteHook(NULL);
         CLOCK_Reset();
+        TestBase::TearDown();
     }
     void start(enum Protocol p, u8 nch, u8 telem, enum ProtoCmds cmd = PROTO_CMD_INIT)
     {
         Model.protocol = p;
         Model.num_channels = nch;
         Model.proto_opts[0] = telem;
-        testing::internal::CaptureStdout();
+        Capture();
         DSM2_Cmds(cmd);
         fflush(stdout);
-        init_out = testing::internal::GetCapturedStdout();
+        init_out = Output();
     }
     // Runs n callback steps at their deadlines; after each prints "+delay".
     std::string steps(int n)
     {
-        testing::internal::CaptureStdout();
+        Capture();
         for (int i = 0; i < n; i++) {
             u32 due = CLOCK_Deadline(2);
             HEADLESS_SetClock(due);
@@ -110,7 +113,7 @@ protected:
             printf("+%u\n", CLOCK_Deadline(2) - due);
         }
         fflush(stdout);
-        return testing::internal::GetCapturedStdout();
+        return Output();
     }
     std::string init_out;
 };
@@ -384,7 +387,11 @@ TEST_F(Dsm, Dsm2HopsBetweenTwoChannels)
     EXPECT_EQ(steps(1 + 4 * 3), air);
 }
 
-TEST(Dsm2Channels, SecondDiffersUnlessAllCandidatesAreAlike)
+namespace {
+class Dsm2Channels : public TestBase {};
+}  // namespace
+
+TEST_F(Dsm2Channels, SecondDiffersUnlessAllCandidatesAreAlike)
 {
     struct Case {
         u8 cand[DSM2_CANDIDATES];

@@ -207,7 +207,7 @@ TEST_F(Manager, MapChannelFollowsTheChannelOrder)
 TEST_F(Manager, TimerHandOverOnVirtualTime)
 {
     UseTestProtocol();
-    u32 t0 = test_clock_ms;
+    u32 t0 = test_clock;
     PROTOCOL_Init(0);
     ASSERT_EQ(tp.log, std::vector<std::string>{"init"});
     EXPECT_EQ(CLOCK_TimerEnabled() & 4, 4);
@@ -367,14 +367,14 @@ TEST_F(Manager, BindTimeCountsDownAndStaysAtOne)
 
 TEST_F(Manager, BindTimeAcrossTheClockWrap)
 {
-    test_clock_ms = 0xFFFFFFFFu - 1000;
+    test_clock = 0xFFFFFFFFu - 1000;
     PROTOCOL_SetBindState(2000);
     RunMs(1500);
     EXPECT_EQ(PROTOCOL_Binding(), 500u);
     RunMs(1000);
     EXPECT_EQ(PROTOCOL_Binding(), 1u);
     // A finite bind that happens to end at 0xFFFFFFFF is not taken for an endless one.
-    test_clock_ms = 0xFFFFFFFFu - 300;
+    test_clock = 0xFFFFFFFFu - 300;
     PROTOCOL_SetBindState(300);
     EXPECT_NE(PROTOCOL_Binding(), PROTO_BIND_ENDLESS);
     RunMs(400);

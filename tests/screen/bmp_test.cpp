@@ -2,6 +2,7 @@
 #include "core/hardware.h"
 #include "tests/screen/screen_support.h"
 #include "tests/support/headless.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string>
@@ -19,10 +20,11 @@ const std::string ALPHA_ON_SET = "######\n######\n#.##.#\n######\n";
 
 const std::string LINE = "DEBUG: LCD_DrawWindowedImageFromFile: ";
 
-struct BmpTest : testing::Test {
+struct BmpTest : TestBase {
     ScratchDir dir;
     void SetUp() override
     {
+        TestBase::SetUp();
         screen_clear();
         std::string cmd = "cp " + FIXTURES + "*.bmp .";
         ASSERT_EQ(system(cmd.c_str()), 0);
@@ -51,7 +53,7 @@ TEST_F(BmpTest, OddWidthImagesDrawWithoutSkew)
     make("own", "rows\n" + ODD);
     for (const char *file : {IM_ODD, "own.bmp"}) {
         screen_clear();
-        EXPECT_EQ(console_of([file] { LCD_DrawImageFromFile(1, 1, file); }), "") << file;
+        EXPECT_EQ(console([file] { LCD_DrawImageFromFile(1, 1, file); }), "") << file;
         EXPECT_EQ(screen_region(1, 1, 7, 5), ODD) << file;
         EXPECT_EQ(screen_dark_outside(1, 1, 7, 5), 0) << file;
     }
@@ -64,7 +66,7 @@ TEST_F(BmpTest, WindowsInsideTheImageAndAtItsEdge)
     EXPECT_EQ(screen_dark_outside(0, 0, 4, 3), 0);
     // w + x_off and h + y_off equal to the image size are still inside.
     screen_clear();
-    EXPECT_EQ(console_of([] { LCD_DrawWindowedImageFromFile(0, 0, IM_ODD, 4, 2, 3, 3); }), "");
+    EXPECT_EQ(console([] { LCD_DrawWindowedImageFromFile(0, 0, IM_ODD, 4, 2, 3, 3); }), "");
     EXPECT_EQ(screen_region(0, 0, 4, 2), "#...\n####\n");
 }
 
@@ -100,7 +102,7 @@ TEST_F(BmpTest, RefusedWindowsPrintTheirLinesAndDrawNothing)
     };
     for (const Case &c : cases) {
         screen_clear();
-        std::string out = console_of(
+        std::string out = console(
             [&c] { LCD_DrawWindowedImageFromFile(0, 0, c.file, c.w, c.h, c.x_off, c.y_off); });
         EXPECT_EQ(out, c.out) << c.file;
         EXPECT_EQ(screen_dark_outside(0, 0, 0, 0), 0) << c.file;
@@ -110,7 +112,7 @@ TEST_F(BmpTest, RefusedWindowsPrintTheirLinesAndDrawNothing)
 TEST_F(BmpTest, MissingFileClearsOnlyAPositiveWindow)
 {
     screen_fill();
-    EXPECT_EQ(console_of([] { LCD_DrawWindowedImageFromFile(2, 3, "gone.bmp", -1, -1, 0, 0); }),
+    EXPECT_EQ(console([] { LCD_DrawWindowedImageFromFile(2, 3, "gone.bmp", -1, -1, 0, 0); }),
               LINE + "Image not found: gone.bmp\n");
     EXPECT_EQ(screen_dark_outside(0, 0, 0, 0), 128 * 64);
     LCD_DrawWindowedImageFromFile(2, 3, "gone.bmp", 20, 10, 0, 0);
@@ -126,10 +128,10 @@ TEST_F(BmpTest, TruncatedFilesStopWhereTheDataEnds)
     std::string b = bytes(IM_ODD);
     dir.write("short.bmp", b.substr(0, 60));
     dir.write("tworows.bmp", b.substr(0, 138 + 2 * 16));  // header + the two bottom rows
-    EXPECT_EQ(console_of([] { LCD_DrawImageFromFile(0, 0, "short.bmp"); }),
+    EXPECT_EQ(console([] { LCD_DrawImageFromFile(0, 0, "short.bmp"); }),
               LINE + "Buffer read issue?\n");
     EXPECT_EQ(screen_dark_outside(0, 0, 0, 0), 0);
-    EXPECT_EQ(console_of([] { LCD_DrawImageFromFile(0, 0, "tworows.bmp"); }), "");
+    EXPECT_EQ(console([] { LCD_DrawImageFromFile(0, 0, "tworows.bmp"); }), "");
     EXPECT_EQ(screen_region(0, 0, 7, 5), ".......\n.......\n.......\n...#...\n#######\n");
     EXPECT_EQ(screen_dark_outside(0, 0, 7, 5), 0);
 }
@@ -169,14 +171,14 @@ TEST_F(BmpTest, DimensionsAndTransparencyQueries)
     EXPECT_TRUE(LCD_ImageDimensions(IM_ODD, &w, &h));
     EXPECT_EQ(w, 7);
     EXPECT_EQ(h, 5);
-    std::string out = console_of([&] {
+    std::string out = console([&] {
         EXPECT_FALSE(LCD_ImageDimensions("nothere.bmp", &w, &h));
         EXPECT_FALSE(LCD_ImageIsTransparent("nothere.bmp"));
         EXPECT_FALSE(LCD_ImageIsTransparent(IM_ODD));
         EXPECT_FALSE(LCD_ImageIsTransparent("im_rgb555_7x5.bmp"));
     });
     EXPECT_EQ(out, "");
-    out = console_of([&] {
+    out = console([&] {
         EXPECT_FALSE(LCD_ImageDimensions("tiny.bmp", &w, &h));
         EXPECT_FALSE(LCD_ImageIsTransparent("tiny.bmp"));
     });

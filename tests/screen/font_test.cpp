@@ -2,6 +2,7 @@
 #include "core/hardware.h"
 #include "tests/screen/screen_support.h"
 #include "tests/support/headless.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <string.h>
 #include <string>
@@ -48,17 +49,22 @@ const std::string GLYPH_A("\x7E\x09\x7E", 3);  // 3 wide
 const std::string GLYPH_B("\x7F\x49\x49\x36", 4);  // 4 wide
 const std::string GLYPH_C("\x3E\x41", 2);  // 2 wide
 
-struct FontTest : testing::Test {
+struct FontTest : TestBase {
     ScratchDir dir;
     void SetUp() override
     {
+        TestBase::SetUp();
         LCD_SetFont(0);
         memset(FontNames, 0, sizeof(FontNames));
         LCD_SetFontColor(1);
         screen_clear();
         dir.write("media/abc.fon", font_file(8, {{'A', 'C'}}, {GLYPH_A, GLYPH_B, GLYPH_C}));
     }
-    void TearDown() override { LCD_SetFont(0); }
+    void TearDown() override
+    {
+        LCD_SetFont(0);
+        TestBase::TearDown();
+    }
     u8 open(const char *name, const std::string &bytes)
     {
         dir.write(std::string("media/") + name + ".fon", bytes);
@@ -76,7 +82,7 @@ TEST_F(FontTest, NamesRegisterOnceIgnoringCaseAndTenAtMost)
     EXPECT_EQ(FONT_GetFromString("REGULAR"), 1);
     for (int i = 2; i <= 10; i++)
         EXPECT_EQ(FONT_GetFromString(("f" + std::to_string(i)).c_str()), i);
-    EXPECT_EQ(console_of([] { EXPECT_EQ(FONT_GetFromString("eleventh"), 0); }),
+    EXPECT_EQ(console([] { EXPECT_EQ(FONT_GetFromString("eleventh"), 0); }),
               "Unknown font: eleventh\n");
     EXPECT_EQ(FONT_GetFromString("f10"), 10);
 }
@@ -84,7 +90,7 @@ TEST_F(FontTest, NamesRegisterOnceIgnoringCaseAndTenAtMost)
 TEST_F(FontTest, NamesThatCannotBeAFileInMediaAreRefused)
 {
     for (const char *bad : {"ninechars", "../x", "a\\b", ""}) {
-        EXPECT_EQ(console_of([bad] { EXPECT_EQ(FONT_GetFromString(bad), 0) << bad; }),
+        EXPECT_EQ(console([bad] { EXPECT_EQ(FONT_GetFromString(bad), 0) << bad; }),
                   std::string("Unknown font: ") + bad + "\n");
     }
     EXPECT_EQ(FONT_GetFromString("eightchr"), 1);  // no slot was taken by the refused ones
@@ -99,10 +105,10 @@ TEST_F(FontTest, SettingFontsKeepsThePreviousWhenOneCannotOpen)
     // The same id again opens nothing: the file is already open (a reopen would fail now).
     std::string abc_bytes = read_file(dir.path + "/media/abc.fon");
     dir.write("media/abc.fon", "");
-    EXPECT_EQ(console_of([&] { EXPECT_EQ(LCD_SetFont(abc), abc); }), "");
+    EXPECT_EQ(console([&] { EXPECT_EQ(LCD_SetFont(abc), abc); }), "");
     EXPECT_EQ(LCD_GetFont(), abc);
     dir.write("media/abc.fon", abc_bytes);
-    EXPECT_EQ(console_of([&] { EXPECT_EQ(LCD_SetFont(missing), abc); }),
+    EXPECT_EQ(console([&] { EXPECT_EQ(LCD_SetFont(missing), abc); }),
               "Couldn't open font file: media/missing.fon\n");
     EXPECT_EQ(LCD_GetFont(), abc);
     LCD_PrintCharXY(0, 0, 'A');
@@ -130,7 +136,7 @@ TEST_F(FontTest, BrokenFilesAreRefusedWithTheirLines)
     for (const Case &c : cases) {
         dir.write(std::string("media/") + c.name + ".fon", c.bytes);
         u8 id = FONT_GetFromString(c.name);
-        EXPECT_EQ(console_of([id] { LCD_SetFont(id); }), c.line) << c.name;
+        EXPECT_EQ(console([id] { LCD_SetFont(id); }), c.line) << c.name;
         EXPECT_EQ(LCD_GetFont(), abc) << c.name;
     }
     // Twenty ranges fill the table exactly and are taken; the last one is found.
@@ -158,7 +164,7 @@ TEST_F(FontTest, GlyphWidthFollowsBytesPerColumn)
     LCD_GetCharDimensions('a', &w, &h);
     EXPECT_EQ(w, 7);
     EXPECT_EQ(h, 12);
-    std::string out = console_of([] { LCD_PrintCharXY(0, 0, 'b'); });
+    std::string out = console([] { LCD_PrintCharXY(0, 0, 'b'); });
     EXPECT_EQ(out, "Character '0098' is larger than allowed size\n");
     std::string edge;
     for (int r = 0; r < 12; r++)
@@ -181,7 +187,7 @@ TEST_F(FontTest, CursorNewlinesAndUncoveredCodePoints)
     EXPECT_EQ(screen_region(0, 0, 4, 8), b);
     // A code point outside every range draws the first glyph of the file.
     screen_clear();
-    EXPECT_EQ(console_of([] { LCD_PrintCharXY(10, 5, 'Z'); }), "");
+    EXPECT_EQ(console([] { LCD_PrintCharXY(10, 5, 'Z'); }), "");
     EXPECT_EQ(screen_region(10, 5, 3, 8), a);
     EXPECT_EQ(screen_dark_outside(10, 5, 3, 8), 0);
 }
@@ -211,7 +217,7 @@ TEST_F(FontTest, Utf8TextAndMissingGlyphs)
     // é (U+00E9) is covered; 'x' lies in a range but has no bitmap (width 0).
     open("latin", font_file(8, {{'x', 'x'}, {0xE9, 0xE9}}, {"", GLYPH_C}));
     LCD_SetXY(0, 0);
-    std::string out = console_of([] { LCD_PrintString("x\xC3\xA9"); });
+    std::string out = console([] { LCD_PrintString("x\xC3\xA9"); });
     EXPECT_EQ(out, "Could not locate character U-0078\n");
     // The missing glyph still advanced the cursor by one column.
     EXPECT_EQ(screen_region(0, 0, 3, 8), "..#\n.#.\n.#.\n.#.\n.#.\n.#.\n..#\n...\n");
@@ -228,7 +234,7 @@ TEST_F(FontTest, WithoutAFontNothingIsReadOrDrawn)
     LCD_SetFont(abc);
     LCD_SetFont(0);
     dir.write("media/abc.fon", "");  // would fail if it were read
-    std::string out = console_of([] {
+    std::string out = console([] {
         LCD_PrintStringXY(0, 0, "ABC\nA");
         u16 w, h;
         LCD_GetStringDimensions((const u8 *)"AB", &w, &h);

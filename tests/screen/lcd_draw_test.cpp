@@ -1,11 +1,16 @@
 #include "screen/lcd_draw.h"
 #include "core/hardware.h"
 #include "tests/screen/screen_support.h"
+#include "tests/support/test_base.h"
 #include <functional>
 #include <gtest/gtest.h>
 
 // Every shape against a picture drawn by hand from the algorithm's steps.
-TEST(LcdDraw, ShapesMatchHandDrawnPictures)
+namespace {
+class LcdDraw : public TestBase {};
+}  // namespace
+
+TEST_F(LcdDraw, ShapesMatchHandDrawnPictures)
 {
     struct Case {
         const char *fixture;
@@ -43,7 +48,7 @@ TEST(LcdDraw, ShapesMatchHandDrawnPictures)
     }
 }
 
-TEST(LcdDraw, FilledCircleCoversItsOutline)
+TEST_F(LcdDraw, FilledCircleCoversItsOutline)
 {
     // A filled circle is its outline plus the inside: no outline pixel may be missing.
     screen_clear();
@@ -59,7 +64,7 @@ TEST(LcdDraw, FilledCircleCoversItsOutline)
     EXPECT_EQ(screen_dark_outside(20, 20, 21, 21), 0);
 }
 
-TEST(LcdDraw, OffScreenShapesDropOnlyTheirStrayPixels)
+TEST_F(LcdDraw, OffScreenShapesDropOnlyTheirStrayPixels)
 {
     screen_clear();
     LCD_FillRect(120, 60, 20, 20, 1);
@@ -71,7 +76,7 @@ TEST(LcdDraw, OffScreenShapesDropOnlyTheirStrayPixels)
     EXPECT_EQ(screen_region(0, 63, 128, 1), std::string(128, '#') + "\n");
 }
 
-TEST(LcdDraw, UsbLogoIsCentredAndAddsUp)
+TEST_F(LcdDraw, UsbLogoIsCentredAndAddsUp)
 {
     int w = (usb_logo[0] << 8) | usb_logo[1], h = (usb_logo[2] << 8) | usb_logo[3];
     int len = (usb_logo[4] << 8) | usb_logo[5];
@@ -93,7 +98,7 @@ TEST(LcdDraw, UsbLogoIsCentredAndAddsUp)
     EXPECT_EQ(screen_region(4, 5, 119, 1), std::string(119, '.') + "\n");  // clear top row
 }
 
-TEST(LcdDraw, RunLengthDataStreamsRunsIntoTheWindow)
+TEST_F(LcdDraw, RunLengthDataStreamsRunsIntoTheWindow)
 {
     screen_clear();
     const u8 runs[] = {0x82, 0x00, 0x01, 0x83, 0x7f & 2};

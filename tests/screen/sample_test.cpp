@@ -5,6 +5,7 @@
 #include "screen/font.h"
 #include "screen/lcd_draw.h"
 #include "tests/screen/screen_support.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -35,7 +36,11 @@ static void draw_sample()
     LCD_DrawDashedHLine(92, 44, 36, 2, 1);
 }
 
-TEST(ScreenSample, TextAndShapesInTheShippedTheme)
+namespace {
+class ScreenSample : public TestBase {};
+}  // namespace
+
+TEST_F(ScreenSample, TextAndShapesInTheShippedTheme)
 {
     char old[PATH_MAX];
     ASSERT_TRUE(getcwd(old, sizeof(old)));

@@ -1,5 +1,5 @@
-// Helpers for screen tests: the emulated LCD as text, golden pictures, console capture and
-// a scratch data directory to run file-reading code in.
+// Helpers for screen tests: the emulated LCD as text, golden pictures and a scratch data
+// directory to run file-reading code in.
 #pragma once
 #include <string>
 
@@ -25,17 +25,3 @@ struct ScratchDir {
     ~ScratchDir();
     void write(const std::string &rel, const std::string &bytes) const;
 };
-
-// Console lines written while fn runs.
-template <class F> std::string console_of(F fn);
-
-#include <gtest/gtest.h>
-#include <stdio.h>
-template <class F> std::string console_of(F fn)
-{
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    fn();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}

@@ -69,9 +69,9 @@ TEST_F(Battery, ThresholdsAreStrictlyBelow)
     for (const Case &c : cases) {
         BATTERY_Reset();
         EMU_SetBatteryVoltage(c.mv);
-        testing::internal::CaptureStdout();  // the low-battery dialog
+        Capture();  // the low-battery dialog
         u8 warned = BATTERY_Check();
-        testing::internal::GetCapturedStdout();
+        Output();
         EXPECT_EQ(warned, c.warned) << c.mv;
     }
 }
@@ -86,19 +86,19 @@ TEST_F(Battery, IntervalZeroSoundsOncePerWarning)
 
 TEST_F(Battery, CriticalSavesOnceAndShowsTheDialogOnce)
 {
-    testing::internal::CaptureStdout();
+    Capture();
     passes(50, 3899);
     EXPECT_EQ(last, BATTERY_CRITICAL | BATTERY_WARNING);
     passes(50, 4000);  // above critical, within its hysteresis
     passes(50, 3800);
     EXPECT_EQ(last, BATTERY_CRITICAL | BATTERY_WARNING);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = Output();
     EXPECT_EQ(out, "Low battery dialog: Battery too low, can't save!\n");
-    testing::internal::CaptureStdout();
+    Capture();
     passes(5, 4101);  // recovered: writes allowed, a new fall is handled again
     EXPECT_EQ(last, BATTERY_WARNING);
     passes(5, 3000);
-    out = testing::internal::GetCapturedStdout();
+    out = Output();
     EXPECT_EQ(out, "Low battery dialog: Battery too low, can't save!\n");
 }
 
@@ -122,7 +122,7 @@ public:
     // n slow passes with a button scan every 5 ms; returns the console output.
     std::string passes(int n)
     {
-        testing::internal::CaptureStdout();
+        Capture();
         for (int p = 0; p < n; p++) {
             for (int k = 0; k < 20; k++) {
                 advance(5);
@@ -130,7 +130,7 @@ public:
             }
             AUTODIMMER_Update();
         }
-        return testing::internal::GetCapturedStdout();
+        return Output();
     }
 };
 

@@ -2,6 +2,7 @@
 #include "services/buttons.h"
 #include "core/clock.h"
 #include "emu/emu.h"
+#include "tests/support/test_base.h"
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string>
@@ -29,7 +30,7 @@ u8 record(u32 buttons, u8 flags, void *data)
 const u32 BTN1 = 1u << 0, BTN2 = 1u << 1;
 const u8 ALL_EVENTS = BUTTON_PRESS | BUTTON_RELEASE | BUTTON_LONGPRESS;
 
-class Buttons : public ::testing::Test {
+class Buttons : public TestBase {
 protected:
     ButtonAction actions[4];
     void start(u32 at)
@@ -42,11 +43,16 @@ protected:
         t0 = now = at;
         HEADLESS_SetClock(now);
     }
-    void SetUp() override { start(1000000000u); }
+    void SetUp() override
+    {
+        TestBase::SetUp();
+        start(1000000000u);
+    }
     void TearDown() override
     {
         gui.buttons = 0;
         BUTTON_Reset();
+        TestBase::TearDown();
     }
     // Main-loop passes: one scan every 5 ms for ms milliseconds.
     void run(u32 ms)
@@ -133,13 +139,13 @@ TEST_F(Buttons, SecondButtonDuringLongPressGivesNoPress)
 
 TEST_F(Buttons, OrderWarningAndReleaseGoesToTheConsumer)
 {
-    testing::internal::CaptureStdout();
+    Capture();
     reg(0, BTN1, BUTTON_PRESS | BUTTON_RELEASE);
     reg(1, BTN1 | BTN2, BUTTON_PRESS | BUTTON_RELEASE);  // overlaps handler 0: warning
     reg(2, BTN2, BUTTON_PRIORITY | BUTTON_PRESS);          // priority: no warning, first
     reg(3, BTN2, BUTTON_LONGPRESS);                        // other event: no warning
     fflush(stdout);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = Output();
     EXPECT_EQ(out, "WARNING: Button 00000003 with flags 3 is already assigned\n");
 
     // Handler 0 declines the press, handler 1 takes it and alone sees the release.

@@ -142,9 +142,9 @@ TEST_F(Music, UnreadableFileLeavesThePlayingTune)
     MUSIC_Play(MUSIC_STARTUP);
     advance(100);
     ASSERT_EQ(0, remove((dir + "/media/sound.ini").c_str()));
-    testing::internal::CaptureStdout();
+    Capture();
     MUSIC_Play(MUSIC_SAVING);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = Output();
     EXPECT_EQ(out, "ERROR: Could not read media/sound.ini\n");
     advance(1000);
     std::vector<Heard> expect = {{1047, 100, 300}};

@@ -10,6 +10,7 @@
 
 void ServiceTest::SetUp()
 {
+    TestBase::SetUp();
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
     old_cwd = cwd;
@@ -38,6 +39,7 @@ void ServiceTest::TearDown()
     notes();
     if (chdir(old_cwd.c_str()) != 0)
         ADD_FAILURE() << "cannot return to " << old_cwd;
+    TestBase::TearDown();
 }
 
 void ServiceTest::advance(u32 ms)

@@ -4,12 +4,12 @@
 #include "emu/host.h"
 #include "core/common.h"
 #include "emu/sound.h"
-#include <gtest/gtest.h>
+#include "tests/support/test_base.h"
 #include <string>
 #include <vector>
 
 
-class ServiceTest : public ::testing::Test {
+class ServiceTest : public TestBase {
 public:
     void SetUp() override;
     void TearDown() override;

@@ -2,24 +2,14 @@
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/model.h"
+#include "core/hardware.h"
 #include "core/placeholders.h"
 #include "emu/host.h"
 #include <stdio.h>
 #include <string.h>
 
-u32 test_clock_ms;
-
 namespace {
 RadioTest *current;
-
-u32 test_now(void) { return test_clock_ms; }
-void nothing(void) {}
-int no_sound(void) { return 0; }
-
-const struct HostOps test_host = {
-    "test", nothing, test_now, nothing, nothing, nothing, nothing, nothing,
-    no_sound, no_sound, nothing,
-};
 
 void record_write(const struct RadioWrite *w)
 {
@@ -30,67 +20,44 @@ void record_write(const struct RadioWrite *w)
         r.data.assign(w->data, w->data + w->len);
     current->writes.push_back(r);
 }
+
+// A wait loop's pass: one millisecond of the test clock with its tick, so that waits
+// bounded by time end.
+void radio_idle(void)
+{
+    test_clock++;
+    CONSOLE_SetInTick(1);
+    ALARMhandler();
+    CONSOLE_SetInTick(0);
+}
 }  // namespace
 
 void RadioTest::SetUp()
 {
-    saved_host = host;
-    host = &test_host;
-    test_clock_ms = 1000000000u;
-    CLOCK_Reset();
-    for (int p = 0; p < PROTOCOL_COUNT; p++)
-        PROTOCOL_SetTestEntry(p, NULL);
-    clear_model(1);
-    PROTOCOL_Load();  // "None": no entry loaded, as at power-on
-    PROTOCOL_DeInit();
-    PAGE_CloseBindingDialog();  // closes whichever system dialog a test left open
-    PAGE_DisableSafetyDialog(0);
+    TestBase::SetUp();
+    TEST_UseVirtualHost();
+    test_host_ops.idle = radio_idle;
     memset(&Transmitter, 0, sizeof(Transmitter));
     MCU_InitModules();
-    memset(raw, 0, sizeof(raw));
-    memset(Channels, 0, sizeof(Channels));
     current = this;
     RADIO_SetWriteHook(record_write);
 }
 
 void RadioTest::TearDown()
 {
-    if (capturing)
-        Output();
-    RADIO_SetWriteHook(NULL);
     current = nullptr;
-    CLOCK_Reset();
-    PROTOCOL_DeInit();
-    for (int p = 0; p < PROTOCOL_COUNT; p++)
-        PROTOCOL_SetTestEntry(p, NULL);
-    host = saved_host;
+    TestBase::TearDown();
 }
 
 void RadioTest::RunMs(u32 ms)
 {
     for (u32 i = 0; i < ms; i++) {
-        test_clock_ms++;
+        test_clock++;
         CONSOLE_SetInTick(1);
         ALARMhandler();
         CONSOLE_SetInTick(0);
     }
     CONSOLE_Drain();
-}
-
-void RadioTest::Capture()
-{
-    CONSOLE_Drain();
-    fflush(stdout);
-    ::testing::internal::CaptureStdout();
-    capturing = true;
-}
-
-std::string RadioTest::Output()
-{
-    CONSOLE_Drain();
-    fflush(stdout);
-    capturing = false;
-    return ::testing::internal::GetCapturedStdout();
 }
 
 std::string RadioTest::RegWrites(u8 chip) const

@@ -3,12 +3,13 @@
 #pragma once
 #include "core/common.h"
 #include "protocol/interface.h"
-#include <gtest/gtest.h>
+#include "tests/support/test_base.h"
+#include "tests/support/test_host.h"
 #include <string>
 #include <vector>
 
-// The test clock (ms); starts at 1000000000 for each fixture.
-extern u32 test_clock_ms;
+// The test clock under the name protocol tests have used.
+static u32 &test_clock_ms = test_clock;
 
 // A register write as recorded (RADIO_WRITE_MULTI bytes copied).
 struct RecordedWrite {
@@ -17,9 +18,10 @@ struct RecordedWrite {
     std::vector<u8> data;
 };
 
-// Fresh Model (clear_model), Transmitter (zero + MCU_InitModules), raw, Channels, clock
-// slots and protocol manager; installs the test clock and the write recorder.
-class RadioTest : public ::testing::Test {
+// The base's fresh records with Transmitter zero + MCU_InitModules; installs the test
+// host (test_clock at 1000000000; a wait loop's HOST_Idle moves it on by 1 ms with a
+// tick) and the write recorder.
+class RadioTest : public TestBase {
   public:
     // Register writes (and strobes, ids...) since SetUp or the last ClearWrites.
     std::vector<RecordedWrite> writes;
@@ -30,14 +32,7 @@ class RadioTest : public ::testing::Test {
     // Advances the clock by ms milliseconds, running the tick handler after each one as
     // the interrupt would (console output queued as from the tick).
     void RunMs(u32 ms);
-    // Starts capturing standard output; Output() ends it and returns what was printed.
-    void Capture();
-    std::string Output();
     void ClearWrites() { writes.clear(); }
     // Writes of kind RADIO_WRITE_REG of one chip as "aa vv" pairs joined by "; ".
     std::string RegWrites(u8 chip) const;
-
-  private:
-    const struct HostOps *saved_host = nullptr;
-    bool capturing = false;
 };

@@ -1,25 +1,26 @@
 #include "tests/support/test_host.h"
 #include "core/clock.h"
 #include "emu/host.h"
-#include "emu/sound.h"
 
 u32 test_clock;
 void (*test_after_tick)(void);
+struct HostOps test_host_ops;
 
 namespace {
 u32 now(void) { return test_clock; }
 void nothing(void) {}
 void idle(void) { TEST_AdvanceMs(1); }
-int sound_on(void) { return 1; }
-const HostOps test_host = {"test", nothing, now, idle, nothing, nothing, nothing, nothing,
-                           sound_on, sound_on, nothing};
+int no_sound(void) { return 0; }
+const HostOps defaults = {"test", nothing, now, idle, nothing, nothing, nothing, nothing,
+                          no_sound, no_sound, nothing};
 }  // namespace
 
 void TEST_UseVirtualHost(u32 start_ms)
 {
     test_clock = start_ms;
     test_after_tick = nullptr;
-    host = &test_host;
+    test_host_ops = defaults;
+    host = &test_host_ops;
     CLOCK_Reset();
 }
 

@@ -4,6 +4,7 @@
 #include "screen/font.h"
 #include "tests/screen/screen_support.h"
 #include "tests/support/headless.h"
+#include "tests/support/test_base.h"
 #include <algorithm>
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -57,7 +58,11 @@ bool covers(const std::string &fon, u32 c)
 
 }  // namespace
 
-TEST(Assets, RegenerationReproducesTheCommittedFiles)
+namespace {
+class Assets : public TestBase {};
+}  // namespace
+
+TEST_F(Assets, RegenerationReproducesTheCommittedFiles)
 {
     ASSERT_EQ(system("command -v pcf2bdf >/dev/null"), 0) << "pcf2bdf missing: scripts/install-deps";
     std::string out = make_temp_dir();
@@ -73,14 +78,14 @@ TEST(Assets, RegenerationReproducesTheCommittedFiles)
     EXPECT_EQ(system(cmd.c_str()), 0);
 }
 
-TEST(Assets, FileNamesFitTheDirectoryReader)
+TEST_F(Assets, FileNamesFitTheDirectoryReader)
 {
     for (const char *dir : {"", "media", "modelico", "models", "template", "layout"})
         for (const std::string &name : names_in(DATA + dir))
             EXPECT_LE(name.size(), 12u) << dir << "/" << name;
 }
 
-TEST(Assets, PicturesHaveTheSizesTheirPagesDraw)
+TEST_F(Assets, PicturesHaveTheSizesTheirPagesDraw)
 {
     ScratchDir scratch;
     ASSERT_EQ(chdir(DATA.c_str()), 0);
@@ -99,7 +104,7 @@ TEST(Assets, PicturesHaveTheSizesTheirPagesDraw)
     ASSERT_TRUE(LCD_ImageDimensions("media/splash.bmp", &w, &h));
     EXPECT_TRUE(w <= 126 && h <= 48);
     // Each draws without a console line, the model pictures through the main page's window.
-    EXPECT_EQ(console_of([] {
+    EXPECT_EQ(console([] {
                   LCD_DrawImageFromFile(0, 0, "media/splash.bmp");
                   LCD_DrawWindowedImageFromFile(0, 0, "modelico/heli.bmp", 52, 36, 0, 0);
                   LCD_DrawWindowedImageFromFile(0, 0, "modelico/plane.bmp", 52, 36, 0, 0);
@@ -108,7 +113,7 @@ TEST(Assets, PicturesHaveTheSizesTheirPagesDraw)
               "");
 }
 
-TEST(Assets, FontsCoverAsciiLatin1AndTheDegreeSign)
+TEST_F(Assets, FontsCoverAsciiLatin1AndTheDegreeSign)
 {
     ScratchDir scratch;
     ASSERT_EQ(chdir(DATA.c_str()), 0);

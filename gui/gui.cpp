@@ -1,0 +1,599 @@
+// The object core: the list, drawing and refresh, selection, the button handlers and the
+// press dispatch.
+#include "gui/gui.h"
+#include "gui/gui_internal.h"
+#include "core/hardware.h"
+#include "core/model.h"
+#include "screen/bmp.h"
+#include "screen/lcd_draw.h"
+#include <string.h>
+
+struct GuiObject *objHEAD;
+struct GuiObject *objSELECTED;
+struct GuiObject *objTOUCHED;
+struct GuiObject *objDIALOG;
+struct GuiObject *objModalButton;
+u8 FullRedraw;  // 0, 1 or 2
+void (*select_notify)(struct GuiObject *obj);
+struct ButtonAction button_action;
+struct ButtonAction button_modalaction;
+
+#define NAV_BUTTONS                                                                       \
+    (CHAN_ButtonMask(BUT_LEFT) | CHAN_ButtonMask(BUT_RIGHT) | CHAN_ButtonMask(BUT_DOWN) |  \
+     CHAN_ButtonMask(BUT_UP) | CHAN_ButtonMask(BUT_ENTER) | CHAN_ButtonMask(BUT_EXIT))
+
+static u8 is_button(u32 buttons, int button) { return (buttons & CHAN_ButtonMask(button)) != 0; }
+
+void GUI_Reset(void)
+{
+    objHEAD = objSELECTED = objTOUCHED = objDIALOG = objModalButton = NULL;
+    FullRedraw = 0;
+    select_notify = NULL;
+    BUTTON_UnregisterCallback(&button_action);
+    BUTTON_UnregisterCallback(&button_modalaction);
+    memset(&button_action, 0, sizeof(button_action));
+    memset(&button_modalaction, 0, sizeof(button_modalaction));
+    GUI_ResetWidgets();
+}
+
+static u8 in_list(const struct GuiObject *head, const struct GuiObject *obj)
+{
+    for (const struct GuiObject *o = head; o; o = o->next)
+        if (o == obj)
+            return 1;
+    return 0;
+}
+
+void gui_prepare(struct GuiObject *obj, size_t size)
+{
+    // A record created again while linked would link to itself; take it out first.
+    if ((obj->flags & OBJ_IN_USE) && in_list(objHEAD, obj))
+        GUI_RemoveObj(obj);
+    memset(obj, 0, size);
+}
+
+void connect_object(struct GuiObject *obj)
+{
+    obj->next = NULL;
+    obj->flags |= OBJ_IN_USE | OBJ_DIRTY;
+    if (!objHEAD) {
+        objHEAD = obj;
+        return;
+    }
+    struct GuiObject *o = objHEAD;
+    while (o->next)
+        o = o->next;
+    o->next = obj;
+}
+
+u8 gui_box_contains(const struct guiBox *box, const struct guiPoint *p)
+{
+    return p && p->x >= box->x && p->x <= box->x + box->width && p->y >= box->y &&
+           p->y <= box->y + box->height;
+}
+
+void GUI_DrawBackground(u16 x, u16 y, u16 w, u16 h)
+{
+    if (w == 0 || h == 0)
+        return;
+    if (FullRedraw) {
+        if (w == LCD_WIDTH && h == LCD_HEIGHT)
+            LCD_FillRect(x, y, w, h, 0);
+        return;
+    }
+    if (objDIALOG)
+        GUI_DialogDrawBackground(x, y, w, h);
+    else
+        LCD_FillRect(x, y, w, h, 0);
+}
+
+struct GuiObject *GUI_IsModal(void)
+{
+    if (objDIALOG)
+        return objDIALOG;
+    for (struct GuiObject *o = objHEAD; o; o = o->next)
+        if ((o->flags & (OBJ_MODAL | OBJ_IN_USE | OBJ_HIDDEN)) == (OBJ_MODAL | OBJ_IN_USE))
+            return o;
+    return NULL;
+}
+
+static struct GuiObject *walk_start(void)
+{
+    struct GuiObject *modal = GUI_IsModal();
+    return modal ? modal : objHEAD;
+}
+
+// The selection hook; every widget of this screen draws its own selected look.
+static void _gui_hilite_selected(struct GuiObject *obj) { (void)obj; }
+
+void GUI_DrawObject(struct GuiObject *obj)
+{
+    switch (obj->type) {
+    case TYPE_BUTTON: GUI_DrawButton(obj); break;
+    case TYPE_LABEL: GUI_DrawLabel(obj); break;
+    case TYPE_IMAGE: GUI_DrawImage(obj); break;
+    case TYPE_DIALOG: GUI_DrawDialog(obj); break;
+    case TYPE_XYGRAPH: GUI_DrawXYGraph(obj); break;
+    case TYPE_BARGRAPH: GUI_DrawBarGraph(obj); break;
+    case TYPE_TEXTSELECT: GUI_DrawTextSelect(obj); break;
+    case TYPE_LISTBOX: GUI_DrawListbox(obj, 1); break;
+    case TYPE_KEYBOARD: GUI_DrawKeyboard(obj); break;
+    case TYPE_SCROLLBAR: GUI_DrawScrollbar(obj); break;
+    case TYPE_SCROLLABLE: GUI_DrawScrollable(obj); break;
+    case TYPE_RECT: GUI_DrawRect(obj); break;
+    }
+    if (obj == objSELECTED && obj->type != TYPE_SCROLLABLE)
+        _gui_hilite_selected(obj);
+    obj->flags &= ~OBJ_DIRTY;
+}
+
+void GUI_DrawObjects(void)
+{
+    for (struct GuiObject *o = objHEAD; o; o = o->next) {
+        if (o->flags & OBJ_HIDDEN)
+            o->flags &= ~OBJ_DIRTY;
+        else
+            GUI_DrawObject(o);
+    }
+}
+
+void GUI_DrawScreen(void)
+{
+    GUI_DrawBackground(0, 0, LCD_WIDTH, LCD_HEIGHT);
+    FullRedraw = 1;
+    GUI_DrawObjects();
+    FullRedraw = 0;
+}
+
+void gui_refresh_list(struct GuiObject *head)
+{
+    struct GuiObject *modal = GUI_IsModal();
+    if (FullRedraw) {
+        if (!modal || modal->type != TYPE_DIALOG || FullRedraw == 2) {
+            GUI_DrawScreen();
+            return;
+        }
+        FullRedraw = 0;
+    }
+    struct GuiObject *start = head ? head : modal ? modal : objHEAD;
+    for (struct GuiObject *o = start; o; o = o->next) {
+        if ((o->flags & (OBJ_HIDDEN | OBJ_DIRTY)) == (OBJ_HIDDEN | OBJ_DIRTY)) {
+            GUI_DrawBackground(o->box.x, o->box.y, o->box.width, o->box.height);
+            o->flags &= ~OBJ_DIRTY;
+        }
+    }
+    for (struct GuiObject *o = start; o; o = o->next) {
+        if (o->flags & OBJ_HIDDEN)
+            continue;
+        if (o->type == TYPE_SCROLLABLE) {
+            struct guiScrollable *s = (struct guiScrollable *)o;
+            o->flags &= ~OBJ_DIRTY;
+            if (s->head)
+                gui_refresh_list(s->head);
+            if (FullRedraw)
+                return;  // a row callback rebuilt the screen's structure
+        } else if (o->flags & OBJ_DIRTY) {
+            if (o->flags & OBJ_TRANSPARENT)
+                GUI_DrawBackground(o->box.x, o->box.y, o->box.width, o->box.height);
+            GUI_DrawObject(o);
+        }
+    }
+}
+
+void GUI_RefreshScreen(void) { gui_refresh_list(NULL); }
+
+// Kind-specific work of a removal.
+static void remove_extra(struct GuiObject *obj)
+{
+    switch (obj->type) {
+    case TYPE_DIALOG:
+        GUI_HandleModalButtons(0);
+        if (obj->next)
+            GUI_RemoveHierObjects(obj->next);
+        objDIALOG = NULL;
+        break;
+    case TYPE_LISTBOX: BUTTON_UnregisterCallback(&((struct guiListbox *)obj)->action); break;
+    case TYPE_KEYBOARD: BUTTON_UnregisterCallback(&((struct guiKeyboard *)obj)->action); break;
+    case TYPE_SCROLLBAR: BUTTON_UnregisterCallback(&((struct guiScrollbar *)obj)->action); break;
+    case TYPE_SCROLLABLE: {
+        struct guiScrollable *s = (struct guiScrollable *)obj;
+        GUI_RemoveScrollableObjs(obj);
+        GUI_RemoveObj(&s->scrollbar.header);
+        break;
+    }
+    default: break;
+    }
+}
+
+void GUI_RemoveObj(struct GuiObject *obj)
+{
+    if (!obj)
+        return;
+    if (!in_list(objHEAD, obj)) {
+        obj->flags &= ~OBJ_IN_USE;
+        return;
+    }
+    remove_extra(obj);
+    if (obj == objTOUCHED)
+        objTOUCHED = NULL;
+    if (obj == objSELECTED)
+        objSELECTED = NULL;
+    obj->flags &= ~OBJ_IN_USE;
+    if (objHEAD == obj) {
+        objHEAD = obj->next;
+    } else {
+        for (struct GuiObject *o = objHEAD; o; o = o->next) {
+            if (o->next == obj) {
+                o->next = obj->next;
+                break;
+            }
+        }
+    }
+    obj->next = NULL;
+    FullRedraw = objHEAD ? 1 : 2;
+}
+
+void GUI_RemoveHierObjects(struct GuiObject *obj)
+{
+    if (obj == objHEAD) {
+        GUI_RemoveAllObjects();
+        return;
+    }
+    for (struct GuiObject *o = objHEAD; o; o = o->next) {
+        if (o->next == obj) {
+            while (o->next)
+                GUI_RemoveObj(o->next);
+            FullRedraw = 1;
+            return;
+        }
+    }
+}
+
+void GUI_RemoveAllObjects(void)
+{
+    while (objHEAD)
+        GUI_RemoveObj(objHEAD);
+    FullRedraw = 2;
+}
+
+void GUI_SetHidden(struct GuiObject *obj, u8 hidden)
+{
+    if (!obj || !!(obj->flags & OBJ_HIDDEN) == !!hidden)
+        return;
+    if (hidden)
+        obj->flags |= OBJ_HIDDEN;
+    else
+        obj->flags &= ~OBJ_HIDDEN;
+    obj->flags |= OBJ_DIRTY;
+}
+
+void _GUI_Redraw(struct GuiObject *obj)
+{
+    if (obj)
+        obj->flags |= OBJ_DIRTY;
+}
+
+void GUI_RedrawAllObjects(void) { FullRedraw = 2; }
+u8 GUI_ObjectNeedsRedraw(struct GuiObject *obj) { return (obj->flags & OBJ_DIRTY) ? 1 : 0; }
+u8 GUI_IsEmpty(void) { return objHEAD == NULL; }
+
+void GUI_GetSize(struct GuiObject *obj, u16 *width, u16 *height)
+{
+    *width = obj->box.width;
+    *height = obj->box.height;
+}
+
+struct GuiObject *GUI_GetSelected(void) { return objSELECTED; }
+
+static void change_selection(struct GuiObject *obj)
+{
+    _GUI_Redraw(objSELECTED);
+    objSELECTED = obj;
+    _GUI_Redraw(obj);
+    if (select_notify)
+        select_notify(obj);
+}
+
+void GUI_SetSelected(struct GuiObject *obj)
+{
+    if (!obj)
+        return;
+    if (obj != objSELECTED)
+        _GUI_Redraw(objSELECTED);
+    objSELECTED = obj;
+    _GUI_Redraw(obj);
+    if (select_notify)
+        select_notify(obj);
+}
+
+void GUI_Select1stSelectableObj(void)
+{
+    for (struct GuiObject *o = objHEAD; o; o = o->next) {
+        if (o->flags & OBJ_SELECTABLE) {
+            GUI_SetSelected(o);
+            return;
+        }
+    }
+}
+
+void GUI_SetSelectable(struct GuiObject *obj, u8 selectable)
+{
+    if (selectable) {
+        obj->flags |= OBJ_SELECTABLE;
+        return;
+    }
+    obj->flags &= ~OBJ_SELECTABLE;
+    if (obj == objSELECTED) {
+        _GUI_Redraw(obj);
+        objSELECTED = NULL;
+    }
+}
+
+u8 GUI_IsSelectable(struct GuiObject *obj) { return (obj->flags & OBJ_SELECTABLE) ? 1 : 0; }
+void GUI_SelectionNotify(void (*notify_cb)(struct GuiObject *obj)) { select_notify = notify_cb; }
+
+static u8 can_select(const struct GuiObject *o)
+{
+    return (o->flags & (OBJ_HIDDEN | OBJ_SELECTABLE)) == OBJ_SELECTABLE;
+}
+
+struct GuiObject *GUI_GetNextSelectable(struct GuiObject *obj)
+{
+    if (!objHEAD)
+        return NULL;
+    if (obj && (obj->flags & OBJ_IN_SCROLLABLE)) {
+        struct guiScrollable *s = GUI_FindScrollableParent(obj);
+        if (s) {
+            struct GuiObject *n = GUI_ScrollableGetNextSelectable(s, obj);
+            if (n != &s->header)
+                return n;
+            obj = &s->header;
+        }
+    }
+    for (struct GuiObject *o = obj ? obj->next : walk_start(); o; o = o->next) {
+        if (!can_select(o))
+            continue;
+        if (o->type == TYPE_SCROLLABLE)
+            return GUI_ScrollableGetNextSelectable((struct guiScrollable *)o, NULL);
+        return o;
+    }
+    return obj ? GUI_GetNextSelectable(NULL) : NULL;
+}
+
+struct GuiObject *GUI_GetPrevSelectable(struct GuiObject *obj)
+{
+    if (obj && (obj->flags & OBJ_IN_SCROLLABLE)) {
+        struct guiScrollable *s = GUI_FindScrollableParent(obj);
+        if (s) {
+            struct GuiObject *n = GUI_ScrollableGetPrevSelectable(s, obj);
+            if (n != &s->header)
+                return n;
+            obj = &s->header;
+        }
+    }
+    struct GuiObject *found = NULL;
+    struct GuiObject *o = walk_start();
+    for (; o && o != obj; o = o->next)
+        if (can_select(o))
+            found = o;
+    if (obj && o == obj && !found)
+        for (o = obj->next; o; o = o->next)
+            if (can_select(o))
+                found = o;
+    if (!found) {
+        if (obj && obj->type == TYPE_SCROLLABLE)
+            return GUI_ScrollableGetPrevSelectable((struct guiScrollable *)obj, NULL);
+        return obj;
+    }
+    if (found->type == TYPE_SCROLLABLE)
+        return GUI_ScrollableGetPrevSelectable((struct guiScrollable *)found, NULL);
+    return found;
+}
+
+// Moves the selection to obj when navigation found another object.
+static u8 move_selection(struct GuiObject *obj, u8 modal)
+{
+    if (obj && obj != objSELECTED) {
+        change_selection(obj);
+        return 1;
+    }
+    return modal;
+}
+
+typedef u8 (*PressFunction)(struct GuiObject *obj, u32 button, u8 press_type);
+
+static u8 handle_release(u32 button, u8 flags, u8 modal)
+{
+    if (objSELECTED && objSELECTED == objTOUCHED &&
+        (is_button(button, BUT_LEFT) || is_button(button, BUT_RIGHT) ||
+         is_button(button, BUT_ENTER))) {
+        GUI_TouchRelease();
+        return 1;
+    }
+    if (flags & BUTTON_HAD_LONGPRESS)
+        return 0;
+    if (is_button(button, BUT_DOWN) || (is_button(button, BUT_UP) && !objSELECTED))
+        return move_selection(GUI_GetNextSelectable(objSELECTED), modal);
+    if (is_button(button, BUT_UP))
+        return move_selection(GUI_GetPrevSelectable(objSELECTED), modal);
+    if (is_button(button, BUT_EXIT) && objSELECTED) {
+        if (objDIALOG) {
+            DialogClose((struct guiDialog *)objDIALOG, 0);
+            return 1;
+        }
+        _GUI_Redraw(objSELECTED);
+        objSELECTED = NULL;
+        if (select_notify)
+            select_notify(NULL);
+        return 1;
+    }
+    return modal;
+}
+
+static u8 handle_buttons(u32 button, u8 flags, void *data)
+{
+    (void)data;
+    u8 modal = GUI_IsModal() ? 1 : 0;
+    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
+        return handle_release(button, flags, modal);
+    u8 long_press = (flags & BUTTON_LONGPRESS) ? 1 : 0;
+    if (!objHEAD)
+        return modal;
+    if (is_button(button, BUT_DOWN) || is_button(button, BUT_UP) ||
+        is_button(button, BUT_EXIT))
+        return long_press ? modal : 1;
+    if (is_button(button, BUT_ENTER) && long_press)
+        return modal;
+    if (!objSELECTED)
+        return modal;
+    PressFunction press = objSELECTED->type == TYPE_TEXTSELECT ? GUI_PressTextSelect : NULL;
+    if (objTOUCHED && objTOUCHED != objSELECTED)
+        return 1;
+    if (is_button(button, BUT_ENTER)) {
+        if (press) {
+            press(objSELECTED, BUT_ENTER, long_press);
+            objTOUCHED = objSELECTED;
+            return 1;
+        }
+        struct guiPoint p = {(u16)(objSELECTED->box.x + objSELECTED->box.width / 2),
+                             (u16)(objSELECTED->box.y + objSELECTED->box.height / 2)};
+        GUI_CheckTouch(&p, long_press);
+        return 1;
+    }
+    if (press) {
+        press(objSELECTED, is_button(button, BUT_RIGHT) ? BUT_RIGHT : BUT_LEFT, long_press);
+        objTOUCHED = objSELECTED;
+    }
+    return 1;
+}
+
+void GUI_HandleButtons(u8 enable)
+{
+    if (enable)
+        BUTTON_RegisterCallback(&button_action, NAV_BUTTONS,
+                                BUTTON_PRESS | BUTTON_RELEASE | BUTTON_LONGPRESS |
+                                    BUTTON_PRIORITY,
+                                handle_buttons, NULL);
+    else
+        BUTTON_UnregisterCallback(&button_action);
+}
+
+// Enter presses the selected dialog button, Exit objModalButton; the other buttons pass
+// to the core's navigation.
+static u8 _handle_modalbuttons_devo10(u32 button, u8 flags, void *data)
+{
+    (void)data;
+    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
+        return 1;
+    if (is_button(button, BUT_EXIT)) {
+        objTOUCHED = objModalButton;
+        GUI_TouchRelease();
+        return 1;
+    }
+    if (is_button(button, BUT_ENTER)) {
+        objTOUCHED = objSELECTED ? objSELECTED : objModalButton;
+        GUI_TouchRelease();
+        return 1;
+    }
+    return 0;
+}
+
+void GUI_HandleModalButtons(u8 enable)
+{
+    if (enable)
+        BUTTON_RegisterCallback(&button_modalaction, 0xFFFFFFFF,
+                                BUTTON_PRESS | BUTTON_RELEASE | BUTTON_LONGPRESS |
+                                    BUTTON_PRIORITY,
+                                _handle_modalbuttons_devo10, NULL);
+    else
+        BUTTON_UnregisterCallback(&button_modalaction);
+}
+
+typedef u8 (*TouchFunction)(struct GuiObject *obj, struct guiPoint *coords, s8 press_type);
+
+// The kind's touch operation, or null when the object takes no press.
+static TouchFunction touch_function(struct GuiObject *obj)
+{
+    switch (obj->type) {
+    case TYPE_LABEL:
+        return ((struct guiLabel *)obj)->pressCallback ? GUI_TouchLabel : NULL;
+    case TYPE_IMAGE: return ((struct guiImage *)obj)->CallBack ? GUI_TouchImage : NULL;
+    case TYPE_XYGRAPH: return GUI_TouchXYGraph;
+    case TYPE_TEXTSELECT: return GUI_TouchTextSelect;
+    case TYPE_LISTBOX: return GUI_TouchListbox;
+    case TYPE_SCROLLBAR: return GUI_TouchScrollbar;
+    case TYPE_KEYBOARD: return GUI_TouchKeyboard;
+    default: return NULL;
+    }
+}
+
+static u8 touch_list(struct GuiObject *start, struct guiPoint *p, u8 long_press)
+{
+    for (struct GuiObject *o = start; o; o = o->next) {
+        if (o->flags & OBJ_HIDDEN)
+            continue;
+        u8 inside = gui_box_contains(&o->box, p);
+        if (o->type == TYPE_SCROLLABLE) {
+            if (inside)
+                return touch_list(((struct guiScrollable *)o)->head, p, long_press);
+            continue;
+        }
+        if (o->type == TYPE_BUTTON) {
+            if (!inside)
+                continue;
+            if (objTOUCHED && objTOUCHED != o)
+                return 0;
+            objTOUCHED = o;
+            _GUI_Redraw(o);
+            return 1;
+        }
+        TouchFunction touch = touch_function(o);
+        if (!touch || (!inside && o->type != TYPE_KEYBOARD))
+            continue;
+        if (objTOUCHED && objTOUCHED != o)
+            return 0;
+        objTOUCHED = o;
+        return touch(o, p, (s8)long_press);
+    }
+    return 0;
+}
+
+u8 GUI_CheckTouch(struct guiPoint *coords, u8 long_press)
+{
+    return touch_list(walk_start(), coords, long_press);
+}
+
+void GUI_TouchRelease(void)
+{
+    struct GuiObject *obj = objTOUCHED;
+    if (!obj)
+        return;
+    // Cleared first: a press callback may close the dialog or build a new page.
+    objTOUCHED = NULL;
+    switch (obj->type) {
+    case TYPE_BUTTON: {
+        struct guiButton *b = (struct guiButton *)obj;
+        _GUI_Redraw(obj);
+        if (b->CallBack)
+            b->CallBack(obj, b->cb_data);
+        break;
+    }
+    case TYPE_LABEL:
+    case TYPE_IMAGE:
+    case TYPE_TEXTSELECT:
+    case TYPE_KEYBOARD:
+    case TYPE_SCROLLBAR: {
+        TouchFunction touch = touch_function(obj);
+        if (touch)
+            touch(obj, NULL, -1);
+        break;
+    }
+    default: break;
+    }
+}
+
+void GUI_DrawImageHelper(u16 x, u16 y, const struct ImageMap *map, u8 idx)
+{
+    LCD_DrawWindowedImageFromFile(x, y, map->file, map->width, map->height, map->x_off,
+                                  (u16)(map->y_off + idx * map->height));
+}

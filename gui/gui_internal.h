@@ -1,0 +1,15 @@
+// What the toolkit's modules share among themselves; pages include gui/gui.h only.
+#pragma once
+#include "gui/gui.h"
+#include <stddef.h>
+
+// Takes a record that is still linked out of the list, then clears it.
+void gui_prepare(struct GuiObject *obj, size_t size);
+// Far edges included: one pixel beyond the box still hits. False for a null point.
+u8 gui_box_contains(const struct guiBox *box, const struct guiPoint *p);
+// Refresh of a list (null: the screen list from the modal object).
+void gui_refresh_list(struct GuiObject *head);
+// Shared widget state back to start-up values.
+void GUI_ResetWidgets(void);
+// Corner radius r, lowered so it fits a w x h box.
+s16 gui_radius(s16 r, s16 w, s16 h);

@@ -1,0 +1,73 @@
+#include "tests/gui/gui_fixture.h"
+#include "config/display.h"
+#include "core/hardware.h"
+#include "core/model.h"
+#include "emu/emu.h"
+#include "emu/host.h"
+#include "screen/font.h"
+#include "services/buttons.h"
+#include <limits.h>
+#include <stdio.h>
+#include <unistd.h>
+
+int GuiTest::windows;
+
+namespace {
+HostOps counting_host;
+void count_window(void) { GuiTest::windows++; }
+}  // namespace
+
+void GuiTest::SetUp()
+{
+    TestBase::SetUp();
+    char buf[PATH_MAX];
+    old_cwd = getcwd(buf, sizeof(buf)) ? buf : ".";
+    ASSERT_EQ(0, chdir(KESTRIX_SOURCE_DIR "/filesystem/devo10"));
+    now = 1000000000u;
+    HEADLESS_SetClock(now);
+    counting_host = *host;
+    counting_host.flush = count_window;  // once per sink window
+    host = &counting_host;
+    console([] { CONFIG_ReadDisplay(); });
+    GUI_HandleButtons(1);
+    LCD_Clear(0);
+}
+
+void GuiTest::TearDown()
+{
+    ASSERT_EQ(0, chdir(old_cwd.c_str()));
+    TestBase::TearDown();
+}
+
+void GuiTest::press(int button)
+{
+    gui.buttons |= CHAN_ButtonMask(button);
+    hold(5);
+}
+
+void GuiTest::release(int button)
+{
+    gui.buttons &= ~CHAN_ButtonMask(button);
+    hold(5);
+}
+
+void GuiTest::hold(u32 ms)
+{
+    for (u32 t = 0; t < ms; t += 5) {
+        BUTTON_Handler();
+        now += 5;
+        HEADLESS_SetClock(now);
+    }
+}
+
+void GuiTest::tap(int button)
+{
+    press(button);
+    hold(50);
+    release(button);
+}
+
+void GuiTest::draw()
+{
+    GUI_DrawScreen();
+}

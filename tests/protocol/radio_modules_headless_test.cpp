@@ -1,0 +1,70 @@
+// The A7105, CC2500 and nRF24L01 protocols in the real program: the shipped wiring, a
+// module switched off in tx.ini, and what goes on air from a model file.
+#include "tests/support/headless.h"
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+std::string data_with(const std::string &model, const std::string &from = "",
+                      const std::string &to = "")
+{
+    std::string dir = make_temp_dir();
+    copy_shipped_data(dir);
+    write_file(dir + "/filesystem/devo10/models/model1.ini", model);
+    if (!from.empty()) {
+        std::string tx = read_file(dir + "/filesystem/devo10/tx.ini");
+        size_t at = tx.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            tx.replace(at, from.size(), to);
+        write_file(dir + "/filesystem/devo10/tx.ini", tx);
+    }
+    return dir;
+}
+
+int count(const std::string &out, const std::string &what)
+{
+    int n = 0;
+    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
+        n++;
+    return n;
+}
+
+const char *const FLYSKY_MODEL =
+    "name=Fly\n[radio]\nprotocol=Flysky\nnum_channels=8\nfixed_id=74565\n";  // 0x012345
+}  // namespace
+
+TEST(RadioModulesHeadless, ShippedWiringRunsFlysky)
+{
+    HeadlessResult r = run_headless("wait 4000\n", data_with(FLYSKY_MODEL));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines_starting(r.out, "Set A7105"), "Set A7105 Enable: A13 port: aaaaaaaa pin: 2000\n");
+    EXPECT_EQ(lines_starting(r.out, "Set CC2500"), "Set CC2500 Enable: A14 port: aaaaaaaa pin: 4000\n");
+    // Started at 100 ms, first packet 2400 later, the next 1460 after that; centred sticks.
+    const std::string slots = " d9 05 d9 05 d9 05 d9 05 d9 05 d9 05 d9 05 d9 05\n";
+    EXPECT_EQ(lines_starting(r.out, "92:") + lines_starting(r.out, "42:"),
+              "92: 55 45 23 01 00" + slots + "42: 55 45 23 01 00" + slots);
+    EXPECT_EQ(r.out.find("Module is not defined!"), std::string::npos);
+}
+
+TEST(RadioModulesHeadless, UnwiredModuleSaysSoAndStaysOffAir)
+{
+    HeadlessResult r = run_headless("wait 4000\n",
+                                    data_with(FLYSKY_MODEL, "enable-a7105=A13", "enable-a7105=None"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GE(count(r.out, "Module is not defined!\n"), 1);
+    EXPECT_EQ(count(r.out, "92: "), 0);
+    EXPECT_EQ(count(r.out, "Set Tx Power"), 0) << "the chip is never set up";
+}
+
+TEST(RadioModulesHeadless, SkyartecBindsFromTheStart)
+{
+    // Started at 100 ms: the bind packet at 10100, data packets every 6000 after it.
+    HeadlessResult r = run_headless("wait 10099\nprint channels\nwait 6001\n",
+                                    data_with("name=Sky\n[radio]\nprotocol=Skyartec\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t mark = r.out.find("channels:");
+    ASSERT_NE(mark, std::string::npos);
+    EXPECT_EQ(r.out.find(" 0b 7d"), r.out.find("\n", mark) + 1) << r.out.substr(mark);
+    EXPECT_EQ(count(r.out, " 13 c5 01 02 80 02 80 02 80 02 80 02 80 02 80 02 80 82 00 0c\n"), 1);
+}
