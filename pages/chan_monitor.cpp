@@ -9,7 +9,7 @@
 #include <stdio.h>
 
 static struct chantest_page *const cp = &pagemem.u.chantest;
-static struct chantest_obj *const gui = &gui_objs.u.chantest;
+static struct chantest_obj *const gp = &gui_objs.u.chantest;
 
 enum { VIEW_CHANNELS = 0, VIEW_INPUTS, VIEW_BUTTONS };
 #define BAR_RANGE 125  // percent either way: a channel at its 150 % limit pins the bar
@@ -47,14 +47,14 @@ static void draw_chan(int i, int relrow, int y)
     const struct LabelDesc *name_desc =
         cp->type == VIEW_INPUTS ? &Display.styles[STYLE_DEFAULT] : &Display.styles[STYLE_MICRO];
     void *data = (void *)(intptr_t)i;
-    GUI_CreateLabelBox(&gui->name[slot], x, y, 0, h, name_desc, name_cb, NULL, data);
-    GUI_CreateLabelBox(&gui->value[slot], x + 37, y, 23, h, &Display.styles[STYLE_MICRO],
+    GUI_CreateLabelBox(&gp->name[slot], x, y, 0, h, name_desc, name_cb, NULL, data);
+    GUI_CreateLabelBox(&gp->value[slot], x + 37, y, 23, h, &Display.styles[STYLE_MICRO],
                        value_cb, NULL, data);
-    GUI_CreateBarGraph(&gui->bar[slot], x, y + h, 59, 4, -BAR_RANGE, BAR_RANGE, BAR_HORIZONTAL,
+    GUI_CreateBarGraph(&gp->bar[slot], x, y + h, 59, 4, -BAR_RANGE, BAR_RANGE, BAR_HORIZONTAL,
                        bar_cb, data);
 }
 
-static int row_cb(int absrow, int relrow, int y, void *data)
+static u8 row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     for (int i = absrow * 2; i < absrow * 2 + 2 && i < cp->num_bars; i++)
@@ -75,12 +75,12 @@ static void show_bar_page(int n)
     cp->num_bars = (u8)n;
     for (int i = 0; i < NUM_MONITOR_VALUES; i++)
         cp->values[i] = 0;
-    GUI_CreateLabelBox(&gui->title, 0, 0, 50, 12, &Display.styles[STYLE_DEFAULT], NULL, NULL,
+    GUI_CreateLabelBox(&gp->title, 0, 0, 50, 12, &Display.styles[STYLE_DEFAULT], NULL, NULL,
                        cp->type == VIEW_INPUTS ? "Stick input" : "Channel output");
-    GUI_CreateRect(&gui->line, 0, 12, 128, 1, &labelDesc);
-    GUI_CreateScrollable(&gui->scrollable, 0, 13, 128, 47, cp->type == VIEW_INPUTS ? 17 : 12,
+    GUI_CreateRect(&gp->line, 0, 12, 128, 1, &labelDesc);
+    GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 47, cp->type == VIEW_INPUTS ? 17 : 12,
                          (n + 1) / 2, row_cb, getobj_cb, NULL, NULL);
-    GUI_CreateLabelBox(&gui->indicator, 118, 0, 10, 7, &Display.styles[STYLE_MICRO], NULL, NULL,
+    GUI_CreateLabelBox(&gp->indicator, 118, 0, 10, 7, &Display.styles[STYLE_MICRO], NULL, NULL,
                        cp->type == VIEW_INPUTS ? "<-" : "->");
 }
 
@@ -135,8 +135,8 @@ void PAGE_ChantestEvent(void)
 {
     if (cp->type == VIEW_BUTTONS)
         return;
-    int first = GUI_ScrollableCurrentRow(&gui->scrollable);
-    int visible = GUI_ScrollableVisibleRows(&gui->scrollable);
+    int first = GUI_ScrollableCurrentRow(&gp->scrollable);
+    int visible = GUI_ScrollableVisibleRows(&gp->scrollable);
     for (int i = 0; i < cp->num_bars; i++) {
         s32 v = current_value(i);
         if (v == cp->values[i])
@@ -146,8 +146,8 @@ void PAGE_ChantestEvent(void)
         if (row < first || row >= first + visible)
             continue;
         int slot = (row - first) * 2 + (i & 1);
-        _GUI_Redraw((guiObject_t *)&gui->bar[slot]);
-        _GUI_Redraw((guiObject_t *)&gui->value[slot]);
+        _GUI_Redraw((guiObject_t *)&gp->bar[slot]);
+        _GUI_Redraw((guiObject_t *)&gp->value[slot]);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "services/buttons.h"
 #include <stdio.h>
 
-static struct layout_obj *const gui = &gui_objs.u.layout;
+static struct layout_obj *const gp = &gui_objs.u.layout;
 static struct layout_page *const lp = &pagemem.u.layout;
 
 static u16 current_selected;  // list position restored whenever the list is rebuilt
@@ -97,7 +97,7 @@ static void source_press_cb(guiObject_t *obj, void *data)
     int d = (int)(intptr_t)data;
     if (!(Model.pagecfg[d].src & SRC_INVERT))
         return;
-    current_selected = GUI_ScrollableGetObjRowOffset(&gui->scrollable, obj);
+    current_selected = GUI_ScrollableGetObjRowOffset(&gp->scrollable, obj);
     delete_element(d);
 }
 
@@ -152,13 +152,13 @@ static const char *source_cb(guiObject_t *obj, int dir, void *data)
     else if (!(src & SRC_INVERT))
         src = step_source(e->type, src, dir);
     e->src = src;
-    GUI_TextSelectEnablePress((guiTextSelect_t *)obj, (src & SRC_INVERT) != 0);
+    GUI_TextSelectEnablePress((struct guiTextSelect *)obj, (src & SRC_INVERT) != 0);
     return (src & SRC_INVERT) ? "Delete" : source_text(e->type, src);
 }
 
 static void toggle_press_cb(guiObject_t *obj, const void *data)
 {
-    current_selected = GUI_ScrollableGetObjRowOffset(&gui->scrollable, obj);
+    current_selected = GUI_ScrollableGetObjRowOffset(&gp->scrollable, obj);
     TGLICO_Select(obj, (int)(intptr_t)data);
 }
 
@@ -199,7 +199,7 @@ static int row_size_cb(int absrow, void *data)
     return absrow >= n && absrow < n + NUM_QUICKPAGES ? 2 : 1;
 }
 
-static int row_cb(int absrow, int relrow, int y, void *data)
+static u8 row_cb(int absrow, int relrow, int y, void *data)
 {
     int n = (int)(intptr_t)data;
     if (absrow < n) {
@@ -207,25 +207,25 @@ static int row_cb(int absrow, int relrow, int y, void *data)
         void *idx = (void *)(intptr_t)d;
         int toggle = Model.pagecfg[d].type == ELEM_TOGGLE;
         if (toggle)
-            GUI_CreateButtonPlateText(&gui->first[relrow].but, 0, y, 50, 12, DEFAULT_STYLE,
+            GUI_CreateButtonPlateText(&gp->first[relrow].but, 0, y, 50, 12, DEFAULT_STYLE,
                                       elem_name_cb, 0, toggle_press_cb, idx);
         else
-            GUI_CreateLabelBox(&gui->first[relrow].label, 0, y, 56, 12, DEFAULT_STYLE, elem_name_cb,
+            GUI_CreateLabelBox(&gp->first[relrow].label, 0, y, 56, 12, DEFAULT_STYLE, elem_name_cb,
                                NULL, idx);
-        GUI_CreateTextSelectPlate(&gui->value[relrow], 56, y, 68, 12, DEFAULT_STYLE,
+        GUI_CreateTextSelectPlate(&gp->value[relrow], 56, y, 68, 12, DEFAULT_STYLE,
                                   source_press_cb, source_cb, idx);
-        GUI_TextSelectEnablePress(&gui->value[relrow], (Model.pagecfg[d].src & SRC_INVERT) != 0);
+        GUI_TextSelectEnablePress(&gp->value[relrow], (Model.pagecfg[d].src & SRC_INVERT) != 0);
         return toggle ? 2 : 1;
     }
     if (absrow < n + NUM_QUICKPAGES) {
         void *k = (void *)(intptr_t)(absrow - n);
-        GUI_CreateLabelBox(&gui->first[relrow].label, 0, y, 56, 12, DEFAULT_STYLE, quick_label_cb,
+        GUI_CreateLabelBox(&gp->first[relrow].label, 0, y, 56, 12, DEFAULT_STYLE, quick_label_cb,
                            NULL, k);
-        GUI_CreateTextSelectPlate(&gui->value[relrow], 0, y + 12, 124, 12, DEFAULT_STYLE, NULL,
+        GUI_CreateTextSelectPlate(&gp->value[relrow], 0, y + 12, 124, 12, DEFAULT_STYLE, NULL,
                                   quick_page_cb, k);
         return 1;
     }
-    GUI_CreateButtonPlateText(&gui->first[relrow].but, 0, y, 124, 12, DEFAULT_STYLE, NULL, 0,
+    GUI_CreateButtonPlateText(&gp->first[relrow].but, 0, y, 124, 12, DEFAULT_STYLE, NULL, 0,
                               load_press_cb, "Load");
     return 1;
 }
@@ -233,13 +233,13 @@ static int row_cb(int absrow, int relrow, int y, void *data)
 static guiObject_t *getobj_cb(int relrow, int col, void *data)
 {
     int n = (int)(intptr_t)data;
-    int absrow = GUI_ScrollableCurrentRow(&gui->scrollable) + relrow;
+    int absrow = GUI_ScrollableCurrentRow(&gp->scrollable) + relrow;
     if (absrow >= n + NUM_QUICKPAGES)
-        return (guiObject_t *)&gui->first[relrow].but;
+        return (guiObject_t *)&gp->first[relrow].but;
     int toggle = absrow < n && Model.pagecfg[row_element(absrow)].type == ELEM_TOGGLE;
     if (toggle && (col == 0 || col == -2))
-        return (guiObject_t *)&gui->first[relrow].but;
-    return (guiObject_t *)&gui->value[relrow];
+        return (guiObject_t *)&gp->first[relrow].but;
+    return (guiObject_t *)&gp->value[relrow];
 }
 
 static u8 action_cb(u32 button, u8 flags, void *data)
@@ -259,9 +259,9 @@ static void show_config(void)
     PAGE_RemoveAllObjects();
     PAGE_SetActionCB(action_cb);
     int n = listed_elements();
-    GUI_CreateScrollable(&gui->scrollable, 0, 13, 128, 51, 13, n + NUM_QUICKPAGES + 1, row_cb,
+    GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 51, 13, n + NUM_QUICKPAGES + 1, row_cb,
                          getobj_cb, row_size_cb, (void *)(intptr_t)n);
-    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gui->scrollable, current_selected));
+    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gp->scrollable, current_selected));
 }
 
 void PAGE_MainLayoutInit(int page)

@@ -25,7 +25,7 @@ static u8 exit_pressed(u32 button, u8 flags)
 }
 
 // The message label of a page without telemetry; false when telemetry is unavailable.
-static u8 check_telemetry(guiLabel_t *label, char *buffer)
+static u8 check_telemetry(struct guiLabel *label, char *buffer)
 {
     if (PAGE_TelemStateCheck(buffer))
         return 1;
@@ -38,7 +38,7 @@ static u8 check_telemetry(guiLabel_t *label, char *buffer)
 static int last_alarm_source(void)
 {
     // Only the layout's own values: higher numbers have no name and nothing fills them.
-    return TELEMETRY_Type() == TELEM_DSM ? TELEM_DSM_LAST : TELEM_DEVO_LAST;
+    return TELEMETRY_Type() == TELEM_DSM ? (int)TELEM_DSM_LAST : (int)TELEM_DEVO_LAST;
 }
 
 static const char *source_cb(guiObject_t *obj, int dir, void *data)
@@ -79,7 +79,7 @@ static const char *threshold_cb(guiObject_t *obj, int dir, void *data)
     return TELEMETRY_GetValueStrByValue(tp->str, n, Model.telem_alarm_val[i]);
 }
 
-static int alarm_row_cb(int absrow, int relrow, int y, void *data)
+static u8 alarm_row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     void *idx = (void *)(intptr_t)absrow;
@@ -251,7 +251,7 @@ static int entry_y_offset(int kind)
     return 0;
 }
 
-static int monitor_row_cb(int absrow, int relrow, int y, void *data)
+static u8 monitor_row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)relrow;
     (void)data;
@@ -346,7 +346,7 @@ void PAGE_TelemtestEvent(void)
         int row = entry_row(e);
         if (!is_value(e) || row < first || row >= first + visible)
             continue;
-        guiLabel_t *label = &tgui->box[i];
+        struct guiLabel *label = &tgui->box[i];
         if (_TELEMETRY_GetValue(&Telemetry, e->number) != _TELEMETRY_GetValue(&tp->last, e->number)) {
             GUI_SetLabelDesc(label, &Display.styles[STYLE_NORMALBOX]);
             GUI_Redraw(label);

@@ -10,7 +10,7 @@
 #include "services/timer.h"
 #include <stdio.h>
 
-static struct timer_obj *const gui = &gui_objs.u.timer;
+static struct timer_obj *const gp = &gui_objs.u.timer;
 static struct timer_page *const tp = &pagemem.u.timer;
 
 static u16 current_selected;  // row offset restored on the next visit
@@ -44,9 +44,9 @@ static int update_countdown(int i)
     int standard = Model.mixer_mode == MIXER_STANDARD;
     int start = is_countdown(t), resetsrc = t->type != TIMER_PERMANENT && !standard,
         reset = t->type == TIMER_PERMANENT;
-    set_visible((guiObject_t *)&gui->start_label, (guiObject_t *)&gui->start, start);
-    set_visible((guiObject_t *)&gui->resetsrc_label, (guiObject_t *)&gui->resetsrc, resetsrc);
-    set_visible((guiObject_t *)&gui->reset_label, (guiObject_t *)&gui->reset, reset);
+    set_visible((guiObject_t *)&gp->start_label, (guiObject_t *)&gp->start, start);
+    set_visible((guiObject_t *)&gp->resetsrc_label, (guiObject_t *)&gp->resetsrc, resetsrc);
+    set_visible((guiObject_t *)&gp->reset_label, (guiObject_t *)&gp->reset, reset);
     return 2 + start + resetsrc + reset;
 }
 
@@ -61,7 +61,7 @@ static const char *type_cb(guiObject_t *obj, int dir, void *data)
     if (changed) {
         TIMER_Reset((u8)i);
         update_countdown(i);
-        _GUI_Redraw((guiObject_t *)&gui->switch_label);
+        _GUI_Redraw((guiObject_t *)&gp->switch_label);
     }
     return type_names[t->type < TIMER_LAST ? t->type : 0];
 }
@@ -74,12 +74,12 @@ static void type_press_cb(guiObject_t *obj, void *data)
     TIMER_Reset((u8)i);
     update_countdown(i);
     _GUI_Redraw(obj);
-    _GUI_Redraw((guiObject_t *)&gui->switch_label);
+    _GUI_Redraw((guiObject_t *)&gp->switch_label);
 }
 
 // Steps a source over 0..max keeping its inversion bit; press is offered only while a
 // source is set.
-static u8 step_source(guiTextSelect_t *ts, u8 *src, int max, int step, int dir)
+static u8 step_source(struct guiTextSelect *ts, u8 *src, int max, int step, int dir)
 {
     u8 changed = 0;
     u8 num = (u8)GUI_TextSelectHelper(SRC_NUM(*src), 0, max, (s8)dir, step, step, &changed);
@@ -96,7 +96,7 @@ static const char *src_cb(guiObject_t *obj, int dir, void *data)
     int max = NUM_SOURCES, step = 1;
     if (Model.mixer_mode == MIXER_STANDARD)  // none or the throttle channel
         max = step = mapped_std_channels.throttle + NUM_INPUTS + 1;
-    if (step_source((guiTextSelect_t *)obj, &t->src, max, step, dir))
+    if (step_source((struct guiTextSelect *)obj, &t->src, max, step, dir))
         TIMER_Reset((u8)i);
     return INPUT_SourceName(tp->str, t->src);
 }
@@ -105,7 +105,7 @@ static const char *resetsrc_cb(guiObject_t *obj, int dir, void *data)
 {
     int i = (int)(intptr_t)data;
     struct Timer *t = &Model.timer[i];
-    if (step_source((guiTextSelect_t *)obj, &t->resetsrc, NUM_SOURCES, 1, dir))
+    if (step_source((struct guiTextSelect *)obj, &t->resetsrc, NUM_SOURCES, 1, dir))
         TIMER_Reset((u8)i);
     return INPUT_SourceName(tp->str, t->resetsrc);
 }
@@ -164,29 +164,29 @@ static void reset_press_cb(guiObject_t *obj, const void *data)
     PAGE_ShowResetPermTimerDialog(obj, (int)(intptr_t)data);
 }
 
-static int row_cb(int absrow, int relrow, int y, void *data)
+static u8 row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)relrow;
     (void)data;
     void *idx = (void *)(intptr_t)absrow;
     int standard = Model.mixer_mode == MIXER_STANDARD;
-    GUI_CreateLabelBox(&gui->timer_label, 0, y, 0, 12, DEFAULT_STYLE, timer_caption_cb, NULL, idx);
-    GUI_CreateTextSelectPlate(&gui->type, 55, y, 65, 12, DEFAULT_STYLE, type_press_cb, type_cb, idx);
+    GUI_CreateLabelBox(&gp->timer_label, 0, y, 0, 12, DEFAULT_STYLE, timer_caption_cb, NULL, idx);
+    GUI_CreateTextSelectPlate(&gp->type, 55, y, 65, 12, DEFAULT_STYLE, type_press_cb, type_cb, idx);
     y += 13;
-    GUI_CreateLabelBox(&gui->switch_label, 0, y, 0, 12, DEFAULT_STYLE, switch_caption_cb, NULL,
+    GUI_CreateLabelBox(&gp->switch_label, 0, y, 0, 12, DEFAULT_STYLE, switch_caption_cb, NULL,
                        idx);
-    GUI_CreateTextSelectPlate(&gui->src, 55, y, 65, 12, DEFAULT_STYLE, src_press_cb, src_cb, idx);
+    GUI_CreateTextSelectPlate(&gp->src, 55, y, 65, 12, DEFAULT_STYLE, src_press_cb, src_cb, idx);
     y += 13;
-    GUI_CreateLabelBox(&gui->resetsrc_label, 0, y, 55, 12, DEFAULT_STYLE, NULL, NULL, "Reset sw");
-    GUI_CreateTextSelectPlate(&gui->resetsrc, 55, y, 65, 12, DEFAULT_STYLE, resetsrc_press_cb,
+    GUI_CreateLabelBox(&gp->resetsrc_label, 0, y, 55, 12, DEFAULT_STYLE, NULL, NULL, "Reset sw");
+    GUI_CreateTextSelectPlate(&gp->resetsrc, 55, y, 65, 12, DEFAULT_STYLE, resetsrc_press_cb,
                               resetsrc_cb, idx);
-    GUI_CreateLabelBox(&gui->reset_label, 0, y, 55, 12, DEFAULT_STYLE, NULL, NULL, "Reset");
-    GUI_CreateButtonPlateText(&gui->reset, 55, y, 55, 12, DEFAULT_STYLE, reset_text_cb, 0,
+    GUI_CreateLabelBox(&gp->reset_label, 0, y, 55, 12, DEFAULT_STYLE, NULL, NULL, "Reset");
+    GUI_CreateButtonPlateText(&gp->reset, 55, y, 55, 12, DEFAULT_STYLE, reset_text_cb, 0,
                               reset_press_cb, idx);
     if (!standard)
         y += 13;
-    GUI_CreateLabelBox(&gui->start_label, 0, y, 50, 12, DEFAULT_STYLE, NULL, NULL, "Start");
-    GUI_CreateTextSelectPlate(&gui->start, 55, y, 65, 12, DEFAULT_STYLE, NULL, start_cb, idx);
+    GUI_CreateLabelBox(&gp->start_label, 0, y, 50, 12, DEFAULT_STYLE, NULL, NULL, "Start");
+    GUI_CreateTextSelectPlate(&gp->start, 55, y, 65, 12, DEFAULT_STYLE, NULL, start_cb, idx);
     tp->shown_val = Model.timer[absrow].val / 1000;
     return update_countdown(absrow);
 }
@@ -195,9 +195,9 @@ static guiObject_t *getobj_cb(int relrow, int col, void *data)
 {
     (void)relrow;
     (void)data;
-    guiObject_t *objs[] = {(guiObject_t *)&gui->type, (guiObject_t *)&gui->src,
-                           (guiObject_t *)&gui->resetsrc, (guiObject_t *)&gui->reset,
-                           (guiObject_t *)&gui->start};
+    guiObject_t *objs[] = {(guiObject_t *)&gp->type, (guiObject_t *)&gp->src,
+                           (guiObject_t *)&gp->resetsrc, (guiObject_t *)&gp->reset,
+                           (guiObject_t *)&gp->start};
     const int n = (int)(sizeof(objs) / sizeof(objs[0]));
     if (col < 0)
         col += n;
@@ -222,25 +222,25 @@ void PAGE_TimerInit(int page)
     PAGE_SetActionCB(action_cb);
     PAGE_RemoveAllObjects();
     PAGE_ShowHeader("Timers");
-    GUI_CreateScrollable(&gui->scrollable, 0, 13, 128, 51, 52, NUM_TIMERS, row_cb, getobj_cb,
+    GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 51, 52, NUM_TIMERS, row_cb, getobj_cb,
                          NULL, NULL);
-    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gui->scrollable, current_selected));
+    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gp->scrollable, current_selected));
 }
 
 void PAGE_TimerEvent(void)
 {
     // The permanent timer's count moves while it runs: redraw it once per second.
-    int row = GUI_ScrollableCurrentRow(&gui->scrollable);
+    int row = GUI_ScrollableCurrentRow(&gp->scrollable);
     if (row >= NUM_TIMERS || Model.timer[row].type != TIMER_PERMANENT)
         return;
     u32 val = Model.timer[row].val / 1000;
     if (val != tp->shown_val) {
         tp->shown_val = val;
-        _GUI_Redraw((guiObject_t *)&gui->reset);
+        _GUI_Redraw((guiObject_t *)&gp->reset);
     }
 }
 
 void PAGE_TimerExit(void)
 {
-    current_selected = GUI_ScrollableGetObjRowOffset(&gui->scrollable, GUI_GetSelected());
+    current_selected = GUI_ScrollableGetObjRowOffset(&gp->scrollable, GUI_GetSelected());
 }

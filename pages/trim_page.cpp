@@ -11,7 +11,7 @@
 #include "services/buttons.h"
 #include <stdio.h>
 
-static struct trim_obj *const gui = &gui_objs.u.trim;
+static struct trim_obj *const gp = &gui_objs.u.trim;
 static struct trimedit_obj *const egui = &gui_objs.u.trimedit;
 static struct trim_page *const tp = &pagemem.u.trim;
 
@@ -82,19 +82,19 @@ static void show_editor(int i);
 
 static void list_input_press_cb(guiObject_t *obj, const void *data)
 {
-    current_selected = GUI_ScrollableGetObjRowOffset(&gui->scrollable, obj);
+    current_selected = GUI_ScrollableGetObjRowOffset(&gp->scrollable, obj);
     show_editor((int)(intptr_t)data);
 }
 
-static int list_row_cb(int absrow, int relrow, int y, void *data)
+static u8 list_row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     void *idx = (void *)(intptr_t)absrow;
-    GUI_CreateButtonPlateText(&gui->src[relrow], 0, y, 30, 12, DEFAULT_STYLE, list_input_cb, 0,
+    GUI_CreateButtonPlateText(&gp->src[relrow], 0, y, 30, 12, DEFAULT_STYLE, list_input_cb, 0,
                               list_input_press_cb, idx);
-    GUI_CreateTextSelectPlate(&gui->step[relrow], 32, y, 40, 12, &Display.styles[STYLE_TINY], NULL,
+    GUI_CreateTextSelectPlate(&gp->step[relrow], 32, y, 40, 12, &Display.styles[STYLE_TINY], NULL,
                               list_step_cb, idx);
-    GUI_CreateLabelBox(&gui->pos[relrow], 75, y, 50, 12, DEFAULT_STYLE, list_pos_cb, NULL, idx);
+    GUI_CreateLabelBox(&gp->pos[relrow], 75, y, 50, 12, DEFAULT_STYLE, list_pos_cb, NULL, idx);
     return 2;
 }
 
@@ -103,7 +103,7 @@ static guiObject_t *list_getobj_cb(int relrow, int col, void *data)
     (void)data;
     if (col < 0)
         col += 2;
-    return col == 0 ? (guiObject_t *)&gui->src[relrow] : (guiObject_t *)&gui->step[relrow];
+    return col == 0 ? (guiObject_t *)&gp->src[relrow] : (guiObject_t *)&gp->step[relrow];
 }
 
 static u8 list_action_cb(u32 button, u8 flags, void *data)
@@ -124,11 +124,11 @@ static void show_list(void)
     PAGE_SetActionCB(list_action_cb);
     PAGE_RemoveAllObjects();
     PAGE_ShowHeader("Input");
-    GUI_CreateLabelBox(&gui->step_caption, 40, 0, 30, 12, DEFAULT_STYLE, NULL, NULL, "Step");
-    GUI_CreateLabelBox(&gui->pos_caption, 80, 0, 30, 12, DEFAULT_STYLE, NULL, NULL, "Trim +");
-    GUI_CreateScrollable(&gui->scrollable, 0, 13, 128, 51, 13, NUM_TRIMS, list_row_cb,
+    GUI_CreateLabelBox(&gp->step_caption, 40, 0, 30, 12, DEFAULT_STYLE, NULL, NULL, "Step");
+    GUI_CreateLabelBox(&gp->pos_caption, 80, 0, 30, 12, DEFAULT_STYLE, NULL, NULL, "Trim +");
+    GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 51, 13, NUM_TRIMS, list_row_cb,
                          list_getobj_cb, NULL, NULL);
-    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gui->scrollable, current_selected));
+    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gp->scrollable, current_selected));
 }
 
 void PAGE_TrimInit(int page)
@@ -142,7 +142,7 @@ void PAGE_TrimEvent(void) {}
 void PAGE_TrimExit(void)
 {
     if (!tp->editing)
-        current_selected = GUI_ScrollableGetObjRowOffset(&gui->scrollable, GUI_GetSelected());
+        current_selected = GUI_ScrollableGetObjRowOffset(&gp->scrollable, GUI_GetSelected());
 }
 
 // --- editor ---
@@ -154,15 +154,15 @@ static const char *const edit_captions[EDIT_ROWS] = {"Input", "Trim Step", "Trim
 static int is_switch_step(u8 step) { return step >= STEP_ONOFF; }
 static int neg_unused(u8 step) { return step == STEP_TOGGLE || step == STEP_MOMENTARY; }
 
-static guiTextSelect_t *edit_selector(int row)
+static struct guiTextSelect *edit_selector(int row)
 {
-    return (guiTextSelect_t *)GUI_GetScrollableObj(&egui->scrollable, row, 0);
+    return (struct guiTextSelect *)GUI_GetScrollableObj(&egui->scrollable, row, 0);
 }
 
 static void update_enabled(void)
 {
     u8 step = Model.trims[tp->index].step;
-    guiTextSelect_t *neg = edit_selector(EDIT_NEG), *sw = edit_selector(EDIT_SWITCH);
+    struct guiTextSelect *neg = edit_selector(EDIT_NEG), *sw = edit_selector(EDIT_SWITCH);
     if (neg)
         GUI_TextSelectEnable(neg, !neg_unused(step));
     if (sw)
@@ -203,7 +203,7 @@ static const char *edit_value_cb(guiObject_t *obj, int dir, void *data)
     }
 }
 
-static int edit_row_cb(int absrow, int relrow, int y, void *data)
+static u8 edit_row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     GUI_CreateLabelBox(&egui->caption[relrow], 0, y, 0, 12, DEFAULT_STYLE, NULL, NULL,

@@ -12,16 +12,19 @@
 #include "services/buttons.h"
 #include "services/music.h"
 #include "services/timer.h"
+#include "core/placeholders.h"
 #include <stdio.h>
 #include <string.h>
 
 static struct txconfig_page *const cp = &pagemem.u.tx_config;
-static struct txconfig_obj *const gui = &gui_objs.u.tx_config;
+static struct txconfig_obj *const gp = &gui_objs.u.tx_config;
 
 enum { CAL_CENTER = 0, CAL_SWEEP, CAL_DONE, CAL_KEEP, CAL_RESTORE };
 static s32 calibrate_state;
 static u8 mem;                // the volume last announced
 static u16 current_selected;  // never changed: the list opens at its first row
+
+#define DEFAULT_STYLE (&Display.styles[STYLE_DEFAULT])
 
 enum Fmt { FMT_MODE, FMT_BUTTON, FMT_OFF_NUM, FMT_OFF_ON, FMT_MINUTES, FMT_VOLTS,
            FMT_OFF_TIME, FMT_OFF_SECS, FMT_TEMP, FMT_LENGTH };
@@ -131,7 +134,7 @@ static const char *format_value(int row, s32 v)
 
 static guiObject_t *row_value_obj(int row)
 {
-    return GUI_GetScrollableObj(&gui->scrollable, row, 0);
+    return GUI_GetScrollableObj(&gp->scrollable, row, 0);
 }
 
 static const char *value_cb(guiObject_t *obj, int dir, void *data)
@@ -153,7 +156,7 @@ static const char *value_cb(guiObject_t *obj, int dir, void *data)
     if (row == ROW_DIM_TIME && changed && (old == 0) != (v == 0)) {
         guiObject_t *target = row_value_obj(ROW_DIM_TARGET);
         if (target)
-            GUI_TextSelectEnable((guiTextSelect_t *)target, v != 0);
+            GUI_TextSelectEnable((struct guiTextSelect *)target, v != 0);
     }
     return format_value(row, v);
 }
@@ -176,17 +179,17 @@ static guiObject_t *getobj_cb(int relrow, int col, void *data)
 {
     (void)col;
     (void)data;
-    return (guiObject_t *)&gui->value[relrow];
+    return (guiObject_t *)&gp->value[relrow];
 }
 
-static int row_cb(int absrow, int relrow, int y, void *data)
+static u8 row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     const struct TxRow *r = &rows[absrow];
     if (r->title) {
         enum LabelStyle old = labelDesc.style;
         labelDesc.style = LABEL_UNDERLINE;
-        GUI_CreateLabelBox(&gui->title[relrow], 0, y, 0, 12, &labelDesc, NULL, NULL, r->title);
+        GUI_CreateLabelBox(&gp->title[relrow], 0, y, 0, 12, &labelDesc, NULL, NULL, r->title);
         labelDesc.style = old;
         y += 13;
     }
@@ -195,16 +198,16 @@ static int row_cb(int absrow, int relrow, int y, void *data)
         x = 78, w = 45;
     else if (absrow == ROW_PREALERT_INTVL || absrow == ROW_TIMEUP_INTVL)
         x = 83, w = 40;
-    GUI_CreateLabelBox(&gui->label[relrow], 0, y, 0, 12, &DEFAULT_FONT, NULL, NULL, r->label);
+    GUI_CreateLabelBox(&gp->label[relrow], 0, y, 0, 12, DEFAULT_STYLE, NULL, NULL, r->label);
     if (absrow == ROW_STICKS) {
-        GUI_CreateButtonPlateText(&gui->value[relrow].but, x, y, w, 12, &DEFAULT_FONT, NULL, 0,
+        GUI_CreateButtonPlateText(&gp->value[relrow].but, x, y, w, 12, DEFAULT_STYLE, NULL, 0,
                                   calibrate_press_cb, "Calibrate");
         return 1;
     }
-    GUI_CreateTextSelectPlate(&gui->value[relrow].ts, x, y, w, 12, &DEFAULT_FONT, NULL, value_cb,
+    GUI_CreateTextSelectPlate(&gp->value[relrow].ts, x, y, w, 12, DEFAULT_STYLE, NULL, value_cb,
                               (void *)(intptr_t)absrow);
     if (absrow == ROW_DIM_TARGET && !Transmitter.auto_dimmer.timer)
-        GUI_TextSelectEnable(&gui->value[relrow].ts, 0);
+        GUI_TextSelectEnable(&gp->value[relrow].ts, 0);
     return 1;
 }
 
@@ -213,7 +216,7 @@ static u8 action_cb(u32 button, u8 flags, void *data)
     (void)data;
     if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
         return 1;
-    if (CHAN_ButtonIsPressed(button, BUT_EXIT)) {
+    if ((button & CHAN_ButtonMask(BUT_EXIT))) {
         PAGE_ChangeByID(PAGEID_MENU, -1);
         return 1;
     }
@@ -228,9 +231,9 @@ void PAGE_TxConfigureInit(int page)
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
     PAGE_ShowHeader("Configure");
-    GUI_CreateScrollable(&gui->scrollable, 0, 13, 128, 51, 13, NUM_ROWS, row_cb, getobj_cb,
+    GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 51, 13, NUM_ROWS, row_cb, getobj_cb,
                          row_size_cb, NULL);
-    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gui->scrollable, current_selected));
+    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gp->scrollable, current_selected));
 }
 
 // --- stick calibration ---
@@ -238,7 +241,7 @@ void PAGE_TxConfigureInit(int page)
 static void show_prompt(const char *text)
 {
     snprintf(cp->tmpstr, sizeof(cp->tmpstr), "%s", text);
-    _GUI_Redraw((guiObject_t *)&gui->msg);
+    _GUI_Redraw((guiObject_t *)&gp->msg);
 }
 
 static void calibrate_enter(void)
@@ -270,7 +273,7 @@ static void calibrate_enter(void)
         CONSOLE_Printf("Calibration refused: input %d did not move\n", unmoved);
         snprintf(cp->tmpstr, sizeof(cp->tmpstr),
                  "Input %d did not move:\ncalibration refused.\nCenter, then press ENT", unmoved);
-        _GUI_Redraw((guiObject_t *)&gui->msg);
+        _GUI_Redraw((guiObject_t *)&gp->msg);
         calibrate_state = CAL_CENTER;
         break;
     }
@@ -285,11 +288,11 @@ static u8 calibrate_action_cb(u32 button, u8 flags, void *data)
     (void)data;
     if (!(flags & BUTTON_PRESS) || (flags & BUTTON_LONGPRESS))
         return 1;
-    if (CHAN_ButtonIsPressed(button, BUT_EXIT)) {
+    if ((button & CHAN_ButtonMask(BUT_EXIT))) {
         calibrate_state = calibrate_state == CAL_DONE ? CAL_KEEP : CAL_RESTORE;
         return 1;
     }
-    if (CHAN_ButtonIsPressed(button, BUT_ENTER)) {
+    if ((button & CHAN_ButtonMask(BUT_ENTER))) {
         calibrate_enter();
         return 1;
     }
@@ -304,7 +307,7 @@ static void calibrate_sticks(void)
     PAGE_RemoveAllObjects();
     PAGE_SetActionCB(calibrate_action_cb);
     show_prompt("Center all \nsticks and knobs\nthen press ENT");
-    GUI_CreateLabelBox(&gui->msg, 1, 10, 127, 54, &DEFAULT_FONT, NULL, NULL, cp->tmpstr);
+    GUI_CreateLabelBox(&gp->msg, 1, 10, 127, 54, DEFAULT_STYLE, NULL, NULL, cp->tmpstr);
     memcpy(cp->calibration, Transmitter.calibration, sizeof(cp->calibration));
     while (calibrate_state != CAL_KEEP && calibrate_state != CAL_RESTORE) {
         CLOCK_ResetWatchdog();
