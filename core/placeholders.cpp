@@ -11,8 +11,6 @@
 
 
 // GUI and pages
-void PAGE_Init(void) {}
-void PAGE_Event(void) {}
 
 // System dialogs (console stand-ins for the screen).
 enum { DLG_NONE = 0, DLG_SAFETY, DLG_BINDING };

@@ -13,5 +13,3 @@ void PAGE_ShowBindingDialog(u8 update);
 void PAGE_CloseBindingDialog(void);
 // Low-battery warning of the battery watch; until the pages exist, one console line.
 void PAGE_ShowLowBattDialog(void);
-void PAGE_Init(void);
-void PAGE_Event(void);

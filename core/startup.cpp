@@ -4,6 +4,7 @@
 #include "core/hardware.h"
 #include "core/model.h"
 #include "core/placeholders.h"
+#include "pages/pages.h"
 #include "gui/gui.h"
 #include "config/model.h"
 #include "config/tx.h"

@@ -2,4 +2,9 @@
 #pragma once
 #define KESTRIX_NAME "Kestrix"
 #define KESTRIX_VERSION_NUMBER "0.1.0"
-extern const char KestrixVersion[];  // "Kestrix 0.1.0"
+#define KESTRIX_WEB "kestrix.example.org"
+#ifndef KESTRIX_BUILD_ORIGIN
+#define KESTRIX_BUILD_ORIGIN "local"  // who built it; the build may name another
+#endif
+// Build target, source revision and origin joined by '-': "emu_devo7e-0.1.0-local".
+extern const char KestrixVersion[];

@@ -12,7 +12,6 @@
 #include <time.h>
 #include <unistd.h>
 
-const char KestrixVersion[] = KESTRIX_NAME " " KESTRIX_VERSION_NUMBER;
 const struct HostOps *host = &HOST_Headless;
 struct HostOptions host_options;
 static std::string invocation_dir;
@@ -64,7 +63,7 @@ void HOST_Configure(int argc, char **argv)
             usage(stdout);
             exit(0);
         } else if (!strcmp(a, "--version")) {
-            printf("%s\n", KestrixVersion);
+            printf("%s %s\n", KESTRIX_NAME, KestrixVersion);
             exit(0);
         } else if (!strcmp(a, "--headless")) {
             host_options.headless = 1;

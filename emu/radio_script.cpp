@@ -37,13 +37,15 @@ const char *SCRIPT_CheckRadio(const char *args)
     int digits = parse_packet(args, packet);
     if (digits < 0)
         return "radio needs hex digits";
-    return digits == 2 * PACKET_LEN ? NULL : "radio needs 32 hex digits (16 bytes)";
+    if (digits == 0 || digits > 2 * PACKET_LEN || digits % 2)
+        return "radio needs 2 to 32 hex digits (1 to 16 bytes)";
+    return NULL;
 }
 
 void SCRIPT_RunRadio(const char *args)
 {
     u8 packet[PACKET_LEN];
-    parse_packet(args, packet);
-    if (!CYRF_QueueReceivedPacket(packet))
+    int digits = parse_packet(args, packet);
+    if (!CYRF_QueueReceivedPacketLen(packet, (u8)(digits / 2)))
         CONSOLE_Printf("radio: receive queue full\n");
 }

@@ -5,25 +5,6 @@
 #include "services/timer.h"
 #include <string.h>
 
-static const char *const page_names[PAGE_COUNT] = {
-    "Main page", "", "Reverse", "D/R & Exp", "Subtrim", "Travel adjust", "Throttle curves",
-    "Pitch curves", "Throttle hold", "Gyro sense", "Swash", "Fail-safe", "Switch assignment",
-    "Mixer", "Model setup", "Timers", "Telemetry config", "Trims", "Main page config",
-    "Transmitter config", "Telemetry monitor", "Channel monitor", "USB", "About Kestrix", "Welcome",
-};
-
-const char *PAGE_GetName(int id)
-{
-    if (id <= 1 || id >= PAGE_COUNT)
-        return "None";
-    return page_names[id];
-}
-
-int PAGE_GetNumPages(void)
-{
-    return PAGE_COUNT;
-}
-
 const char *GetElemName(int type)
 {
     static const char *const names[] = {"Small-box", "Big-box", "Toggle", "Bargraph",

@@ -21,11 +21,16 @@ static void wait_enter(int pressed)
     }
 }
 
-void USB_Connect(void)
+void USB_WaitEnterCycle(void)
 {
-    USB_Enable(0, 1);
     wait_enter(0);
     wait_enter(1);
     wait_enter(0);
+}
+
+void USB_Connect(void)
+{
+    USB_Enable(0, 1);
+    USB_WaitEnterCycle();
     USB_Disable();
 }

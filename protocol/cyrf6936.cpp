@@ -21,31 +21,54 @@ void CYRF_WriteRegister(u8 address, u8 data)
 }
 
 // Packets handed in as a receiver would send them (headless `radio`), oldest first.
-// A whole packet is in: 16 bytes received and receive complete.
-#define RX_PACKET_IRQ (CYRF_RXB16_IRQ | CYRF_RXC_IRQ)
 #define RX_QUEUE_LEN 8
 static u8 rx_queue[RX_QUEUE_LEN][CYRF_PACKET_LEN];
+static u8 rx_len[RX_QUEUE_LEN];  // bytes of each packet, 1..CYRF_PACKET_LEN
 static u8 rx_first;  // index of the oldest queued packet, 0..RX_QUEUE_LEN-1
 static u8 rx_count;  // packets queued, 0..RX_QUEUE_LEN
 
-u8 CYRF_QueueReceivedPacket(const u8 data[16])
+u8 CYRF_QueueReceivedPacketLen(const u8 *data, u8 length)
 {
-    if (rx_count == RX_QUEUE_LEN)
+    if (rx_count == RX_QUEUE_LEN || length == 0 || length > CYRF_PACKET_LEN)
         return 0;
-    memcpy(rx_queue[(rx_first + rx_count) % RX_QUEUE_LEN], data, 16);
+    u8 slot = (rx_first + rx_count) % RX_QUEUE_LEN;
+    memset(rx_queue[slot], 0, CYRF_PACKET_LEN);
+    memcpy(rx_queue[slot], data, length);
+    rx_len[slot] = length;
     rx_count++;
     return 1;
 }
 
+u8 CYRF_QueueReceivedPacket(const u8 data[16])
+{
+    return CYRF_QueueReceivedPacketLen(data, CYRF_PACKET_LEN);
+}
+
+void CYRF_ResetEmulation(void) { rx_first = rx_count = 0; }
+
+// The receive status of a real chip once the oldest queued packet is in whole.
+static u8 rx_status(void)
+{
+    u8 len = rx_len[rx_first];
+    u8 status = CYRF_RXC_IRQ | CYRF_RXB1_IRQ;
+    if (len >= 8)
+        status |= CYRF_RXB8_IRQ;
+    if (len == CYRF_PACKET_LEN)
+        status |= CYRF_RXB16_IRQ;
+    return status;
+}
+
 u8 CYRF_ReadRegister(u8 address)
 {
-    if (address == CYRF_TX_IRQ_STATUS) {
+    switch (address) {
+    case CYRF_TX_IRQ_STATUS:
         CONSOLE_Printf("Transmit successful\n");
         return TX_STATUS_ANSWER;
+    case CYRF_RX_IRQ_STATUS: return rx_count ? rx_status() : 0;
+    case CYRF_RX_COUNT:
+    case CYRF_RX_LENGTH: return rx_count ? rx_len[rx_first] : 0;
+    default: return 0;
     }
-    if (address == CYRF_RX_IRQ_STATUS)
-        return rx_count ? RX_PACKET_IRQ : 0;
-    return 0;
 }
 
 u8 CYRF_WaitTxStatus(u8 bits, int polls)
@@ -56,11 +79,12 @@ u8 CYRF_WaitTxStatus(u8 bits, int polls)
     return 0;
 }
 
+// Bytes past a short packet keep what data held, as a read past the end would.
 void CYRF_ReadDataPacket(u8 data[16])
 {
     if (!rx_count)
         return;
-    memcpy(data, rx_queue[rx_first], 16);
+    memcpy(data, rx_queue[rx_first], rx_len[rx_first]);
     rx_first = (rx_first + 1) % RX_QUEUE_LEN;
     rx_count--;
 }

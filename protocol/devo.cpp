@@ -255,10 +255,15 @@ static void make_up_telemetry(void)
 
 static u16 listen_step(void)
 {
-    if (CYRF_ReadRegister(CYRF_RX_IRQ_STATUS) & CYRF_RXB16_IRQ) {
+    u8 status = CYRF_ReadRegister(CYRF_RX_IRQ_STATUS);
+    if (status & CYRF_RXB16_IRQ) {
         CYRF_ReadDataPacket(packet);
         DEVO_ParseTelemetry(packet, cyrfmfg_id);
     } else {
+        if (status & CYRF_RXC_IRQ) {  // shorter than any telemetry packet: dropped
+            u8 other[DEVO_PKT_LEN];
+            CYRF_ReadDataPacket(other);
+        }
         make_up_telemetry();
         DEVO_ParseTelemetry(packet, cyrfmfg_id);
         memset(Telemetry.updated, 0xFF, sizeof(Telemetry.updated));

@@ -50,8 +50,11 @@ char *RADIO_FormatHex(char *buf, int size, const char *fmt, const u8 *data, int 
 void CYRF_Reset(void);
 void CYRF_Initialize(void);
 void CYRF_WriteRegister(u8 address, u8 data);
-// 0x04 (tx interrupt status): prints "Transmit successful", returns 0x9A; 0x07 (rx
-// interrupt status): 0x22 while a received packet is queued; others 0.
+// 0x04 (tx interrupt status): prints "Transmit successful", returns 0x9A. While a
+// received packet is queued, 0x07 (rx interrupt status) reads as after that packet came
+// in whole (receive complete, 1, 8 and 16 bytes in the buffer as its length gives: 0x3A
+// for 16 bytes), 0x09 and 0x0A (count, length) its length. Others, and these with the
+// queue empty, 0.
 u8 CYRF_ReadRegister(u8 address);
 void CYRF_GetMfgData(u8 data[6]);  // F8 A4 79 00 00 00
 void CYRF_ConfigRxTx(u32 transmit);  // "Switching to transmit|receive mode"
@@ -63,12 +66,15 @@ void CYRF_WritePreamble(u32 preamble);  // "Preamble: %02x %02x %02x", low byte 
 void CYRF_SetPower(u8 power);  // "Set Tx Power to %s", power step 0..7
 void CYRF_WriteDataPacket(const u8 data[16]);
 void CYRF_WriteDataPacketLen(const u8 *data, u8 length);  // "%02x " per byte
-// The oldest queued received packet (see below); unchanged when none is queued.
+// Takes the oldest queued received packet (see below): its bytes into data, the rest of
+// data unchanged; nothing changes when none is queued.
 void CYRF_ReadDataPacket(u8 data[16]);
-// Emulator: queues a packet as a receiver would send it; while one is queued, register
-// 0x07 reads 0x22 (received). 0 when the queue (8 packets) is full. Call it between
-// ticks, as the headless runner does.
-u8 CYRF_QueueReceivedPacket(const u8 data[16]);
+// Emulator: queues a packet of length 1..16 bytes as a receiver would send it, to be
+// read in turn. 0 when the queue (8 packets) is full or the length is out of range. Call
+// it between ticks, as the headless runner does.
+u8 CYRF_QueueReceivedPacketLen(const u8 *data, u8 length);
+u8 CYRF_QueueReceivedPacket(const u8 data[16]);  // 16 bytes
+void CYRF_ResetEmulation(void);  // empties the queue, as at power-on
 void CYRF_StartReceive(void);
 u8 CYRF_ReadRSSI(u32 dummy_read);  // pseudo-random
 u8 CYRF_MaxPower(void);  // 0
@@ -108,10 +114,12 @@ void CC2500_SetRegisterAnswer(u8 address, u8 value);
 void CC2500_ResetEmulation(void);
 
 // --- nRF24L01 (V202); results are the status byte on hardware, 0 here ---
+// Only a payload prints: "%02x:" with the last value written to register 0x05 (RF
+// channel), then " %02x" per byte.
 void NRF24L01_Initialize(void);
 u8 NRF24L01_WriteReg(u8 reg, u8 data);
 u8 NRF24L01_WriteRegisterMulti(u8 reg, const u8 *data, u8 length);
-u8 NRF24L01_ReadReg(u8 reg);
+u8 NRF24L01_ReadReg(u8 reg);  // 0 (see the emulator calls below)
 u8 NRF24L01_ReadRegisterMulti(u8 reg, u8 *data, u8 length);
 u8 NRF24L01_WritePayload(const u8 *data, u8 length);
 u8 NRF24L01_ReadPayload(u8 *data, u8 length);
@@ -120,6 +128,10 @@ u8 NRF24L01_FlushRx(void);
 u8 NRF24L01_Activate(u8 code);
 u8 NRF24L01_SetBitrate(u8 bitrate);
 u8 NRF24L01_SetPower(u8 power);
+// Emulator, for tests: register reg (0..31) reads value from now on instead of 0;
+// NRF24L01_ResetEmulation forgets these and the channel.
+void NRF24L01_SetRegisterAnswer(u8 reg, u8 value);
+void NRF24L01_ResetEmulation(void);
 
 // --- Trainer-port pulse output (PPM) ---
 void PWM_Initialize(void);

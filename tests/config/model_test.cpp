@@ -49,7 +49,7 @@ TEST_F(ModelFile, RoundTripsKeepRecordAndText)
 
 TEST_F(ModelFile, ShippedModelsAreWrittenAsTheyStand)
 {
-    const char *models[] = {"model1.ini", "model2.ini", "default.ini"};
+    const char *models[] = {"model1.ini", "model2.ini", "model3.ini", "default.ini"};
     std::string shipped = KESTRIX_SOURCE_DIR "/filesystem/devo10/";
     put("layout/default.ini", read_file(shipped + "layout/default.ini"));
     for (const char *name : models) {

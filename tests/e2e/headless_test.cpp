@@ -123,17 +123,26 @@ TEST(Startup, PowerOffWhileWaitingOnUsbEndsTheProgram)
     EXPECT_EQ(r.out.find("Contrast"), std::string::npos);
 }
 
-TEST(Screen, PrintAndScreenshotShowTheClearedLcd)
+TEST(Screen, PrintAndScreenshotShowTheSameLcd)
 {
     std::string dir = make_temp_dir();
     std::string script = "wait 200\nprint screen\nscreenshot " + dir + "/s.pbm\nscreenshot " + dir + "/s.png\n";
     HeadlessResult r = run_headless(script);
     ASSERT_EQ(r.status, 0);
-    std::string dots = repeat(std::string(128, '.') + "\n", 64);
-    EXPECT_NE(r.out.find(dots), std::string::npos);
     std::string pbm = read_file(dir + "/s.pbm");
-    EXPECT_EQ(pbm.rfind("P1\n128 64\n", 0), 0u);
+    ASSERT_EQ(pbm.rfind("P1\n128 64\n", 0), 0u);
     EXPECT_EQ(pbm.size(), 10u + 64 * 2 * 65);
+    // the PBM's digits, 128 a row, are the printed rows with # for 1 and . for 0
+    std::string rows;
+    for (size_t i = 10, n = 0; i < pbm.size(); i++) {
+        if (pbm[i] != '0' && pbm[i] != '1')
+            continue;
+        rows += pbm[i] == '1' ? '#' : '.';
+        if (++n % 128 == 0)
+            rows += '\n';
+    }
+    EXPECT_NE(r.out.find(rows), std::string::npos) << rows;
+    EXPECT_NE(rows.find('#'), std::string::npos) << "the welcome page is drawn";
     std::string png = read_file(dir + "/s.png");
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }

@@ -126,7 +126,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(Window, ShowsTheGreyScreenAndEndsWithThePowerKey)
+TEST_F(Window, ShowsTheScreenAndEndsWithThePowerKey)
 {
     std::string win = start_program();
     ASSERT_FALSE(win.empty()) << "no window appeared";
@@ -134,18 +134,23 @@ TEST_F(Window, ShowsTheGreyScreenAndEndsWithThePowerKey)
     EXPECT_NE(geo.find("Width: 576"), std::string::npos) << geo;
     EXPECT_NE(geo.find("Height: 218"), std::string::npos) << geo;
 
-    // the picture is black until start-up clears it: poll for a while on a busy machine
-    size_t grey = 0;
-    for (int tries = 0; tries < 40 && grey != 256u * 128 * 3; tries++) {
+    // the picture is black until start-up clears it and draws the first page in grey
+    // and ink: poll for a while on a busy machine
+    const size_t all = 256u * 128 * 3;
+    size_t grey = 0, ink = 0;
+    for (int tries = 0; tries < 40 && !(grey + ink == all && grey > all / 2); tries++) {
         usleep(250000);
         std::string ppm = sh(env + " import -window " + win + " -crop 256x128+0+45 ppm:-");
-        ASSERT_GT(ppm.size(), 256u * 128 * 3);
-        const unsigned char *px = (const unsigned char *)ppm.data() + ppm.size() - 256 * 128 * 3;
-        grey = 0;
-        for (size_t i = 0; i < 256u * 128 * 3; i++)
+        ASSERT_GT(ppm.size(), all);
+        const unsigned char *px = (const unsigned char *)ppm.data() + ppm.size() - all;
+        grey = ink = 0;
+        for (size_t i = 0; i < all; i++) {
             grey += px[i] == 0xAA;
+            ink += px[i] == 0x00;
+        }
     }
-    EXPECT_EQ(grey, 256u * 128 * 3) << "the LCD area is all background grey";
+    EXPECT_EQ(grey + ink, all) << "the LCD area holds only background grey and ink";
+    EXPECT_GT(grey, all / 2) << "start-up cleared the LCD and drew a page on it";
 
     key(win, "q");
     key(win, "apostrophe");

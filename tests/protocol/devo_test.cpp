@@ -356,12 +356,36 @@ TEST_F(Devo, RadioPacketsReachTelemetryOnTheNextListeningStep)
         EXPECT_EQ(b, 0xFF);
 }
 
-TEST_F(Devo, RadioCommandNeedsSixteenBytes)
+TEST_F(Devo, AShortRadioPacketIsDroppedAndDoesNotHoldUpTheNext)
+{
+    Model.fixed_id = 123456;
+    start();
+    const DevoPacketCase &volts = devo_packet_cases()[0];
+    std::string hex = receiver_hex(volts.type, volts.offset, volts.text);
+    SCRIPT_RunRadio(hex.substr(0, 45).c_str());  // the same packet cut to 15 bytes
+    SCRIPT_RunRadio(hex.c_str());
+    u32 t0 = test_clock_ms;
+    tick_to(t0 + 2400 + 999);
+    memset(Telemetry.updated, 0, sizeof(Telemetry.updated));
+    tick(1);
+    for (u8 b : Telemetry.updated)
+        EXPECT_EQ(b, 0xFF) << "made up: the short packet is no telemetry";
+    EXPECT_EQ(CYRF_ReadRegister(0x07) & 0x20, 0x20) << "the whole packet waits";
+    tick_to(t0 + 2 * 2400 + 999);
+    memset(Telemetry.updated, 0, sizeof(Telemetry.updated));
+    tick(1);
+    EXPECT_EQ(updated_values(), volts.updated);
+    EXPECT_EQ(CYRF_ReadRegister(0x07), 0);
+}
+
+TEST_F(Devo, RadioCommandTakesOneToSixteenBytes)
 {
     EXPECT_EQ(SCRIPT_CheckRadio("00112233445566778899aabbccddeeff"), nullptr);
     EXPECT_EQ(SCRIPT_CheckRadio("00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF"), nullptr);
+    EXPECT_EQ(SCRIPT_CheckRadio("00112233445566778899aabbccddee"), nullptr);
+    EXPECT_EQ(SCRIPT_CheckRadio("0a"), nullptr);
     EXPECT_NE(SCRIPT_CheckRadio(""), nullptr);
-    EXPECT_NE(SCRIPT_CheckRadio("00112233445566778899aabbccddee"), nullptr);
+    EXPECT_NE(SCRIPT_CheckRadio("00112233445566778899aabbccddeef"), nullptr) << "odd";
     EXPECT_NE(SCRIPT_CheckRadio("00112233445566778899aabbccddeeff00"), nullptr);
     EXPECT_NE(SCRIPT_CheckRadio("00112233445566778899aabbccddeefg"), nullptr);
     // The chip keeps 8 packets; the ninth is refused with a line.

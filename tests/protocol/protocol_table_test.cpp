@@ -13,9 +13,8 @@ namespace {
 const u32 kRunMs = 60007;
 
 // Rows whose modules are not in yet: skipped while empty, walked once they exist.
-const std::set<int> kAwaited = {PROTOCOL_WK2801, PROTOCOL_WK2601, PROTOCOL_WK2401,
-                                PROTOCOL_J6PRO,  PROTOCOL_FLYSKY, PROTOCOL_HUBSAN,
-                                PROTOCOL_SKYARTEC, PROTOCOL_V202};
+const std::set<int> kAwaited = {PROTOCOL_FLYSKY, PROTOCOL_HUBSAN, PROTOCOL_SKYARTEC,
+                                PROTOCOL_V202};
 
 class ProtocolTable : public RadioTest {
   protected:
@@ -64,7 +63,7 @@ TEST_F(ProtocolTable, EveryRowStartsSendsBindsAndStops)
 
         u32 deadline = CLOCK_Deadline(2);
         Capture();
-        PROTOCOL_Bind();
+        PROTOCOL_BindPressed();  // an automatic binder's own bind may do nothing: it restarts
         Output();
         EXPECT_TRUE(PROTOCOL_Binding() != 0 || CLOCK_Deadline(2) != deadline)
             << "a bind neither reports binding nor restarts";

@@ -68,3 +68,23 @@ TEST(RadioModulesHeadless, SkyartecBindsFromTheStart)
     EXPECT_EQ(r.out.find(" 0b 7d"), r.out.find("\n", mark) + 1) << r.out.substr(mark);
     EXPECT_EQ(count(r.out, " 13 c5 01 02 80 02 80 02 80 02 80 02 80 02 80 02 80 82 00 0c\n"), 1);
 }
+
+TEST(RadioModulesHeadless, V202PrintsItsPayloadsAndSignalsTheBind)
+{
+    const std::string model = "name=Heli\n[radio]\nprotocol=V202\nnum_channels=6\nfixed_id=1\n";
+    // Started at 100 ms: link start 50000 later, the first payload 150 after that.
+    HeadlessResult r = run_headless("wait 50249\nprint channels\nwait 4001\n", data_with(model));
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t mark = r.out.find("channels:");
+    ASSERT_NE(mark, std::string::npos);
+    const std::string centred = "2e: 80 80 80 80 40 40 40 c4 4a 2e 00 00 00 00 00 fc\n";
+    EXPECT_EQ(r.out.find(centred), r.out.find("\n", mark) + 1);
+    EXPECT_EQ(count(r.out, centred), 2) << "two packets on each channel";
+
+    // A bind plays telem_alarm1 as it starts sending bind packets.
+    r = run_headless("wait 1000\nprint sound\nbind\nwait 50300\nprint sound\n", data_with(model));
+    ASSERT_EQ(r.status, 0) << r.err;
+    // telem_alarm1 is e1 for 150 ms, b1 for 100 ms
+    EXPECT_NE(r.out.find("sound:\n659 150\n988 100\n"), std::string::npos) << r.out.substr(r.out.rfind("sound:"));
+    EXPECT_EQ(count(r.out, "2e: 00 00 00 00 00 00 00 c4 4a 2e 00 00 00 00 c0 fc\n"), 1);
+}

@@ -41,6 +41,17 @@ TEST_F(RadioChips, PrintExactlyTheirLines)
         {[] { A7105_WriteReg(0x00, 0x00); A7105_Strobe(0xA0); A7105_WriteID(1); }, ""},
         {[] { CC2500_WriteData(pkt, 4); }, " 0a ff 00 7b\n"},
         {[] { CC2500_WriteReg(1, 2); CC2500_Strobe(0x36); }, ""},
+        {[] { NRF24L01_WriteReg(0x05, 0x2e); NRF24L01_WritePayload(pkt, 4); }, "2e: 0a ff 00 7b\n"},
+        {[] {  // only payloads print
+             NRF24L01_WriteReg(0x00, 0x0e);
+             NRF24L01_WriteRegisterMulti(0x10, pkt, 4);
+             NRF24L01_FlushTx();
+             NRF24L01_SetPower(3);
+             NRF24L01_SetBitrate(0);
+             NRF24L01_Activate(0x53);
+             NRF24L01_ReadReg(0x07);
+         },
+         ""},
         {[] { PPM_Enable(400, ppm); }, "PPM: low=400 1500 1100 \n"},
         {[] { PPM_Enable(300, ppm_short); }, "PPM: low=300 0700 \n"},
     };
@@ -86,6 +97,36 @@ TEST_F(RadioChips, ReadsAnswerTheEmulatedValues)
     EXPECT_EQ(CC2500_ReadReg(0x35), 0);
     EXPECT_EQ(NRF24L01_ReadReg(0x07), 0);
     EXPECT_EQ(CYRF_MaxPower(), 0);
+}
+
+TEST_F(RadioChips, ReceiveRegistersFollowTheOldestQueuedPacket)
+{
+    // 0x07 as a real chip sets it once a packet is in whole; 0x09 and 0x0A its length.
+    struct Case {
+        u8 len, status;
+    } cases[] = {{1, 0x0A}, {7, 0x0A}, {8, 0x1A}, {15, 0x1A}, {16, 0x3A}};
+    u8 bytes[16];
+    for (int i = 0; i < 16; i++)
+        bytes[i] = (u8)(0xA0 + i);
+    for (const auto &c : cases)
+        ASSERT_TRUE(CYRF_QueueReceivedPacketLen(bytes, c.len));
+    for (const auto &c : cases) {
+        EXPECT_EQ(CYRF_ReadRegister(0x07), c.status) << (int)c.len;
+        EXPECT_EQ(CYRF_ReadRegister(0x09), c.len);
+        EXPECT_EQ(CYRF_ReadRegister(0x0A), c.len);
+        u8 got[16];
+        memset(got, 0x55, sizeof(got));
+        CYRF_ReadDataPacket(got);
+        EXPECT_EQ(got[c.len - 1], 0xA0 + c.len - 1) << (int)c.len;
+        if (c.len < 16) {
+            EXPECT_EQ(got[c.len], 0x55) << "past the packet: unchanged";
+        }
+    }
+    for (u8 reg : {0x07, 0x09, 0x0A})
+        EXPECT_EQ(CYRF_ReadRegister(reg), 0) << "empty queue";
+    EXPECT_FALSE(CYRF_QueueReceivedPacketLen(bytes, 0));
+    EXPECT_FALSE(CYRF_QueueReceivedPacketLen(bytes, 17));
+    EXPECT_EQ(CYRF_ReadRegister(0x07), 0) << "nothing queued by a bad length";
 }
 
 TEST_F(RadioChips, FindBestChannelsAsEmulated)

@@ -5,6 +5,7 @@
 #include "core/hardware.h"
 #include "core/model.h"
 #include "core/placeholders.h"
+#include "pages/pages.h"
 #include "core/util.h"
 #include "emu/devices.h"
 #include "emu/emu.h"
@@ -32,8 +33,10 @@ void reset_hardware(void)
     RADIO_SetWriteHook(NULL);
     memset(&gui, 0, sizeof(gui));
     EMU_SetBatteryVoltage(5100);
+    CYRF_ResetEmulation();
     A7105_ResetEmulation();
     CC2500_ResetEmulation();
+    NRF24L01_ResetEmulation();
     usb_xfer_complete = 1;
     PWM_Stop();
     USB_Disable();
@@ -79,6 +82,7 @@ void reset_services(void)
 void reset_later_modules(void)
 {
     GUI_Reset();
+    PAGE_Reset();  // page manager, gui_objs and pagemem
 }
 }  // namespace
 

@@ -1,0 +1,3 @@
+#include "core/version.h"
+
+const char KestrixVersion[] = "emu_devo7e-" KESTRIX_VERSION_NUMBER "-" KESTRIX_BUILD_ORIGIN;

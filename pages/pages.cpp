@@ -1,0 +1,249 @@
+// Page manager and menus.
+#include "pages/pages.h"
+#include "core/hardware.h"
+#include "config/display.h"
+#include "core/model.h"
+#include "mixer/mixer_config.h"
+#include "protocol/protocol.h"
+#include "services/music.h"
+#include "core/version.h"
+#include <stdio.h>
+#include <string.h>
+
+struct gui_objs_t gui_objs;
+union pagemem_t pagemem;
+
+const struct page pages[PAGEID_LAST] = {
+    {PAGE_MainInit, PAGE_MainEvent, PAGE_MainExit, "Main page"},
+    {PAGE_MenuInit, NULL, PAGE_MenuExit, ""},
+    {PAGE_ReverseInit, NULL, NULL, "Reverse"},
+    {PAGE_DrExpInit, PAGE_CurvesEvent, NULL, "D/R & Exp"},
+    {PAGE_SubtrimInit, NULL, NULL, "Subtrim"},
+    {PAGE_TravelAdjInit, NULL, PAGE_TravelAdjExit, "Travel adjust"},
+    {PAGE_ThroCurvesInit, PAGE_CurvesEvent, NULL, "Throttle curves"},
+    {PAGE_PitCurvesInit, PAGE_CurvesEvent, NULL, "Pitch curves"},
+    {PAGE_ThroHoldInit, NULL, NULL, "Throttle hold"},
+    {PAGE_GyroSenseInit, NULL, NULL, "Gyro sense"},
+    {PAGE_SwashInit, NULL, NULL, "Swash"},
+    {PAGE_FailSafeInit, NULL, NULL, "Fail-safe"},
+    {PAGE_SwitchAssignInit, NULL, NULL, "Switch assignment"},
+    {PAGE_MixerInit, PAGE_MixerEvent, NULL, "Mixer"},
+    {PAGE_ModelInit, PAGE_ModelEvent, PAGE_ModelExit, "Model setup"},
+    {PAGE_TimerInit, PAGE_TimerEvent, PAGE_TimerExit, "Timers"},
+    {PAGE_TelemconfigInit, PAGE_TelemconfigEvent, PAGE_TelemconfigExit, "Telemetry config"},
+    {PAGE_TrimInit, PAGE_TrimEvent, PAGE_TrimExit, "Trims"},
+    {PAGE_MainLayoutInit, PAGE_MainLayoutEvent, PAGE_MainLayoutExit, "Main page config"},
+    {PAGE_TxConfigureInit, PAGE_TxConfigureEvent, NULL, "Transmitter config"},
+    {PAGE_TelemtestInit, PAGE_TelemtestEvent, NULL, "Telemetry monitor"},
+    {PAGE_ChantestInit, PAGE_ChantestEvent, PAGE_ChantestExit, "Channel monitor"},
+    {PAGE_USBInit, PAGE_USBEvent, PAGE_USBExit, "USB"},
+    {PAGE_AboutInit, NULL, NULL, "About " KESTRIX_NAME},
+    {PAGE_SplashInit, PAGE_SplashEvent, PAGE_SplashExit, "Welcome"},
+};
+
+static u8 cur_page;            // PageID shown
+static u8 modal;               // nonzero: no page changes
+static ButtonCallback ActionCB;  // the current page's button handler, or NULL
+static u8 quick_page_enabled;  // long Up/Down cycles the quick pages
+static struct ButtonAction page_action;
+static struct guiLabel headerLabel;
+
+#define NAV_BUTTONS (CHAN_ButtonMask(BUT_LEFT) | CHAN_ButtonMask(BUT_RIGHT) | \
+                     CHAN_ButtonMask(BUT_DOWN) | CHAN_ButtonMask(BUT_UP) | \
+                     CHAN_ButtonMask(BUT_ENTER) | CHAN_ButtonMask(BUT_EXIT))
+
+static u8 page_dispatch(u32 buttons, u8 flags, void *data)
+{
+    if (GUI_IsModal())
+        return 0;
+    if (quick_page_enabled && PAGE_QuickPage(buttons, flags, data))
+        return 1;
+    return ActionCB ? ActionCB(buttons, flags, data) : 0;
+}
+
+void PAGE_Init(void)
+{
+    cur_page = PAGEID_MAIN;
+    modal = 0;
+    PAGE_RemoveAllObjects();
+    ActionCB = NULL;
+    BUTTON_RegisterCallback(&page_action, NAV_BUTTONS,
+                            BUTTON_PRESS | BUTTON_RELEASE | BUTTON_LONGPRESS | BUTTON_PRIORITY,
+                            page_dispatch, NULL);
+    PAGE_ChangeByID(PAGEID_SPLASH, 0);
+    labelDesc.font = Display.styles[STYLE_DEFAULT].font;
+    labelDesc.font_color = labelDesc.fill_color = labelDesc.outline_color = 0xFFFF;
+    labelDesc.style = LABEL_LEFT;
+}
+
+void PAGE_ChangeByID(enum PageID id, int argument)
+{
+    if (modal || GUI_IsModal() || (unsigned)id >= PAGEID_LAST)
+        return;
+    PAGE_Exit();
+    cur_page = (u8)id;
+    BUTTON_InterruptLongPress();
+    if (pages[id].init == PAGE_MainInit)
+        quick_page_enabled = 1;
+    else if (pages[id].init == PAGE_MenuInit)
+        quick_page_enabled = 0;
+    PAGE_RemoveAllObjects();
+    pages[id].init(argument);
+}
+
+void PAGE_Event(void)
+{
+    if (pages[cur_page].event)
+        pages[cur_page].event();
+}
+
+void PAGE_Exit(void)
+{
+    if (pages[cur_page].exit)
+        pages[cur_page].exit();
+}
+
+int PAGE_SetModal(int value)
+{
+    int old = modal;
+    modal = (u8)value;
+    return old;
+}
+
+int PAGE_GetModal(void) { return modal; }
+
+void PAGE_SetActionCB(ButtonCallback callback) { ActionCB = callback; }
+
+enum PageID PAGE_GetID(void) { return (enum PageID)cur_page; }
+
+void PAGE_ShowHeaderWithHeight(const char *title, u8 font, u8 width, u8 height)
+{
+    struct LabelDesc desc = {font, 0xFFFF, 0, 1, LABEL_UNDERLINE};
+    GUI_CreateLabelBox(&headerLabel, 0, 0, width, height, &desc, NULL, NULL, title);
+}
+
+void PAGE_ShowHeader(const char *title)
+{
+    PAGE_ShowHeaderWithHeight(title, Display.styles[STYLE_DEFAULT].font, LCD_WIDTH, 12);
+}
+
+void PAGE_ShowHeader_ExitOnly(const char *title, void (*callback)(guiObject_t *, const void *))
+{
+    (void)title;
+    (void)callback;
+}
+
+void PAGE_ShowHeader_SetLabel(const char *(*label_cb)(guiObject_t *, const void *), void *data)
+{
+    (void)label_cb;
+    (void)data;
+}
+
+void PAGE_RemoveHeader(void) {}
+
+void PAGE_RemoveAllObjects(void)
+{
+    if (GUI_IsEmpty())
+        return;
+    GUI_RemoveAllObjects();
+    memset(&gui_objs, 0, sizeof(gui_objs));
+    BUTTON_InterruptLongPress();
+}
+
+// Quick pages: position 0 is the main page, 1..4 the model's slots (0 and 1 are empty).
+void PAGE_ChangeQuick(int direction)
+{
+    int pos = 0;
+    for (int i = 0; i < NUM_QUICKPAGES; i++) {
+        if (Model.quickpage[i] > 1 && Model.quickpage[i] == cur_page) {
+            pos = i + 1;
+            break;
+        }
+    }
+    do {
+        pos = (pos + (direction > 0 ? 1 : NUM_QUICKPAGES)) % (NUM_QUICKPAGES + 1);
+    } while (pos != 0 && Model.quickpage[pos - 1] <= 1);
+    int id = pos ? Model.quickpage[pos - 1] : (int)PAGEID_MAIN;
+    PAGE_ChangeByID(id < PAGEID_LAST ? (enum PageID)id : PAGEID_MAIN, 0);
+}
+
+u8 PAGE_QuickPage(u32 buttons, u8 flags, void *data)
+{
+    (void)data;
+    if (!(flags & BUTTON_LONGPRESS) || (flags & BUTTON_RELEASE))
+        return 0;
+    if (buttons & CHAN_ButtonMask(BUT_UP)) {
+        PAGE_ChangeQuick(1);
+        return 1;
+    }
+    if (buttons & CHAN_ButtonMask(BUT_DOWN)) {
+        PAGE_ChangeQuick(-1);
+        return 1;
+    }
+    return 0;
+}
+
+const char *PAGE_GetName(int id)
+{
+    if (id <= PAGEID_MENU || id >= PAGEID_LAST)
+        return "None";
+    return pages[id].pageName;
+}
+
+int PAGE_GetStartPage(void) { return PAGEID_MENU; }
+
+int PAGE_GetNumPages(void) { return PAGEID_LAST; }
+
+int PAGE_IsValid(int id)
+{
+    if (id == PAGEID_SPLASH)
+        return 0;
+    if (Model.mixer_mode == MIXER_STANDARD)
+        return id != PAGEID_MIXER;
+    return id < PAGEID_REVERSE || id > PAGEID_SWITCHASSIGN;
+}
+
+int PAGE_TelemStateCheck(char *str, int size)
+{
+    u8 state = PROTOCOL_GetTelemetryState();
+    if (state == 255) {
+        snprintf(str, (size_t)size, "%s\n%s", "Telemetry", "is not supported");
+        return 0;
+    }
+    if (state == 0) {
+        snprintf(str, (size_t)size, "%s\n%s", "Telemetry", "is turned off");
+        return 0;
+    }
+    return 1;
+}
+
+void PAGE_SaveMixerSetup(u8 channel, const struct Limit *limit, u8 tmpl,
+                         struct Mixer *mixers, int num_mixers)
+{
+    MIXER_SetLimit(channel, limit);
+    MIXER_SetTemplate(channel, tmpl);
+    MIXER_SetMixers(mixers, num_mixers);
+    MUSIC_Play(MUSIC_SAVING);
+    BUTTON_InterruptLongPress();
+}
+
+const char *PAGE_DebugName(void)
+{
+    static char buf[40];
+    snprintf(buf, sizeof(buf), "page: %d %s", cur_page, cur_page == PAGEID_MENU ? "Menu" : pages[cur_page].pageName);
+    return buf;
+}
+
+void PAGE_Reset(void)
+{
+    BUTTON_UnregisterCallback(&page_action);
+    cur_page = PAGEID_MAIN;
+    modal = 0;
+    ActionCB = NULL;
+    quick_page_enabled = 0;
+    memset(&gui_objs, 0, sizeof(gui_objs));
+    memset(&pagemem, 0, sizeof(pagemem));
+    MENU_Reset();
+    SPLASH_Reset();
+    TGLICO_Reset();
+}

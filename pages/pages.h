@@ -1,0 +1,104 @@
+// Page manager: the page table, page changes, the page's button dispatcher and periodic
+// event, headers, quick pages, and the menus. Every page keeps its screen objects in its
+// member of gui_objs and its state in its member of pagemem.
+#pragma once
+#include "core/common.h"
+#include "gui/gui.h"
+#include "pages/page_names.h"
+#include "services/buttons.h"
+// Each page's own records, one header per page (add yours here and below, one line each).
+#include "pages/menus.h"
+#include "pages/main_page.h"
+#include "pages/small_pages.h"
+#include "pages/toggle_select.h"
+#include "pages/reorder_list.h"
+#include "pages/pending_pages.h"
+
+enum PageID {
+    PAGEID_MAIN, PAGEID_MENU, PAGEID_REVERSE, PAGEID_DREXP, PAGEID_SUBTRIM,
+    PAGEID_TRAVELADJ, PAGEID_THROCURVES, PAGEID_PITCURVES, PAGEID_THROHOLD,
+    PAGEID_GYROSENSE, PAGEID_SWASH, PAGEID_FAILSAFE, PAGEID_SWITCHASSIGN, PAGEID_MIXER,
+    PAGEID_MODELCFG, PAGEID_TIMER, PAGEID_TELEMCFG, PAGEID_TRIM, PAGEID_MAINCFG,
+    PAGEID_TXCFG, PAGEID_TELEMMON, PAGEID_CHANMON, PAGEID_USB, PAGEID_ABOUT,
+    PAGEID_SPLASH, PAGEID_LAST
+};
+
+// One row of the page table; event and exit may be NULL.
+struct page {
+    void (*init)(int page);
+    void (*event)(void);
+    void (*exit)(void);
+    const char *pageName;
+};
+extern const struct page pages[PAGEID_LAST];
+
+// Screen object records of the current page: the one dialog every page's dialogs use,
+// then one member per page.
+struct gui_objs_t {
+    struct guiDialog dialog;
+    union {
+        struct menu_obj menu;
+        struct mainpage_obj mainpage;
+        struct splash_obj splash;
+        struct about_obj about;
+        struct usb_obj usb;
+        struct tglico_obj tglico;
+        struct reorder_obj reorder;
+    } u;
+};
+extern struct gui_objs_t gui_objs;
+
+// State of the current page; only the current page's member means anything.
+union pagemem_t {
+    struct menu_page menu_page;
+    struct main_page main_page;
+    struct tglico_page tglico_page;
+};
+extern union pagemem_t pagemem;
+
+// Start-up: page dispatcher registered, splash page shown, labelDesc defaults set.
+void PAGE_Init(void);
+// Exit of the current page, all objects removed, init of page id with argument. Refused
+// while the page is modal or a dialog is open.
+void PAGE_ChangeByID(enum PageID id, int argument);
+// Current page's periodic event (every 100 ms) and exit operation.
+void PAGE_Event(void);
+void PAGE_Exit(void);
+// Nonzero forbids page changes; gives the previous value.
+int PAGE_SetModal(int modal);
+int PAGE_GetModal(void);
+// The current page's own button handler (NULL removes it).
+void PAGE_SetActionCB(ButtonCallback callback);
+// Title label across the top; the other header operations draw nothing on this screen.
+void PAGE_ShowHeader(const char *title);
+void PAGE_ShowHeaderWithHeight(const char *title, u8 font, u8 width, u8 height);
+void PAGE_ShowHeader_ExitOnly(const char *title, void (*callback)(guiObject_t *obj, const void *data));
+void PAGE_ShowHeader_SetLabel(const char *(*label_cb)(guiObject_t *obj, const void *data), void *data);
+void PAGE_RemoveHeader(void);
+// Removes every object, clears gui_objs and ends a long press in progress.
+void PAGE_RemoveAllObjects(void);
+// Long Up / Down cycles the quick pages (true when consumed).
+u8 PAGE_QuickPage(u32 buttons, u8 flags, void *data);
+void PAGE_ChangeQuick(int direction);
+// 1: the first page a quick-page slot can name.
+int PAGE_GetStartPage(void);
+// Whether page id can be a quick page in the model's mixer mode.
+int PAGE_IsValid(int id);
+// Id of the page shown.
+enum PageID PAGE_GetID(void);
+// Telemetry availability: false with the reason written into str (at least 32 bytes).
+int PAGE_TelemStateCheck(char *str, int size);
+// Stores an edited destination's limit, template and mixers, plays the saving sound and
+// ends the long press (the mixer editor's long Enter).
+void PAGE_SaveMixerSetup(u8 channel, const struct Limit *limit, u8 tmpl,
+                         struct Mixer *mixers, int num_mixers);
+
+// Menu page (page 1): argument -1 keeps the menu shown last, 0 the main menu, 1 the
+// model menu, 17 the transmitter menu.
+void PAGE_MenuInit(int page);
+void PAGE_MenuExit(void);
+
+// For tests: forget every page's and the manager's state, as before PAGE_Init.
+void PAGE_Reset(void);
+// One line per object for `print gui`: page id and name first.
+const char *PAGE_DebugName(void);

@@ -1,0 +1,32 @@
+// The welcome (splash) page, the About page and the USB page.
+#pragma once
+#include "core/common.h"
+#include "gui/gui.h"
+
+#define SPLASH_FILE "media/splash.bmp"
+
+struct splash_obj {
+    struct guiImage image;
+    struct guiLabel version;
+};
+
+struct about_obj {
+    struct guiLabel web;
+    struct guiLabel fw;
+    struct guiLabel version;
+};
+
+struct usb_obj {
+    struct guiLabel text;
+};
+
+void PAGE_SplashInit(int page);
+void PAGE_SplashEvent(void);
+void PAGE_SplashExit(void);
+void PAGE_AboutInit(int page);
+void PAGE_USBInit(int page);
+void PAGE_USBEvent(void);
+void PAGE_USBExit(void);
+
+// Tests: the splash page may run again.
+void SPLASH_Reset(void);

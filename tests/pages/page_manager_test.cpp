@@ -1,0 +1,80 @@
+// The page manager in process: page changes, the modal rule and the quick-page cycle.
+#include "tests/support/test_base.h"
+#include "core/model.h"
+#include "gui/gui.h"
+#include "pages/pages.h"
+
+namespace {
+class PageManager : public TestBase {
+protected:
+    void SetUp() override
+    {
+        TestBase::SetUp();
+        Transmitter.splash_delay = 0;  // straight to the main page
+        GUI_HandleButtons(1);
+        PAGE_Init();
+    }
+    void LongPress(u8 button)
+    {
+        PAGE_QuickPage(CHAN_ButtonMask(button), BUTTON_LONGPRESS, NULL);
+    }
+};
+
+TEST_F(PageManager, StartsOnTheMainPageWhenTheSplashHasNoDelay)
+{
+    EXPECT_EQ(PAGE_GetID(), PAGEID_MAIN);
+}
+
+TEST_F(PageManager, ModalPageRefusesAPageChange)
+{
+    PAGE_ChangeByID(PAGEID_TIMER, -1);
+    ASSERT_EQ(PAGE_GetID(), PAGEID_TIMER);
+    EXPECT_EQ(PAGE_SetModal(1), 0);
+    PAGE_ChangeByID(PAGEID_MAIN, 0);
+    EXPECT_EQ(PAGE_GetID(), PAGEID_TIMER);
+    EXPECT_EQ(PAGE_SetModal(0), 1);
+    PAGE_ChangeByID(PAGEID_MAIN, 0);
+    EXPECT_EQ(PAGE_GetID(), PAGEID_MAIN);
+}
+
+TEST_F(PageManager, QuickPagesCycleBothWaysOverTheUsedSlots)
+{
+    const u8 slots[NUM_QUICKPAGES] = {0, PAGEID_TIMER, 0, PAGEID_CHANMON};
+    memcpy(Model.quickpage, slots, sizeof(slots));
+    const PageID up[] = {PAGEID_TIMER, PAGEID_CHANMON, PAGEID_MAIN, PAGEID_TIMER};
+    for (PageID want : up) {
+        LongPress(BUT_UP);
+        EXPECT_EQ(PAGE_GetID(), want);
+    }
+    PAGE_ChangeByID(PAGEID_MAIN, 0);
+    const PageID down[] = {PAGEID_CHANMON, PAGEID_TIMER, PAGEID_MAIN};
+    for (PageID want : down) {
+        LongPress(BUT_DOWN);
+        EXPECT_EQ(PAGE_GetID(), want);
+    }
+}
+
+TEST_F(PageManager, QuickPageWithNoSlotsRebuildsTheMainPage)
+{
+    LongPress(BUT_UP);
+    EXPECT_EQ(PAGE_GetID(), PAGEID_MAIN);
+    EXPECT_FALSE(GUI_IsEmpty());
+}
+
+TEST_F(PageManager, ValidQuickPagesFollowTheMixerMode)
+{
+    struct Case {
+        int id;
+        int advanced, standard;
+    } cases[] = {
+        {PAGEID_MAIN, 1, 1},      {PAGEID_REVERSE, 0, 1}, {PAGEID_SWITCHASSIGN, 0, 1},
+        {PAGEID_MIXER, 1, 0},     {PAGEID_MODELCFG, 1, 1}, {PAGEID_SPLASH, 0, 0},
+    };
+    for (const Case &c : cases) {
+        Model.mixer_mode = MIXER_ADVANCED;
+        EXPECT_EQ(PAGE_IsValid(c.id), c.advanced) << c.id;
+        Model.mixer_mode = MIXER_STANDARD;
+        EXPECT_EQ(PAGE_IsValid(c.id), c.standard) << c.id;
+    }
+}
+}  // namespace
