@@ -103,3 +103,9 @@ void PAGE_ShowLowBattDialog(void)
 {
     CONSOLE_Printf("Low battery dialog: Battery too low, can't save!\n");
 }
+
+void PAGE_ShowResetPermTimerDialog(struct GuiObject *obj, int index)
+{
+    (void)obj;
+    CONSOLE_Printf("Reset permanent timer dialog: permanent timer %d\n", index + 1);
+}

@@ -13,3 +13,7 @@ void PAGE_ShowBindingDialog(u8 update);
 void PAGE_CloseBindingDialog(void);
 // Low-battery warning of the battery watch; until the pages exist, one console line.
 void PAGE_ShowLowBattDialog(void);
+// Confirmation before a permanent timer's count is cleared (index 0-based); until the
+// dialogs exist, one console line and nothing is cleared.
+struct GuiObject;
+void PAGE_ShowResetPermTimerDialog(struct GuiObject *obj, int index);

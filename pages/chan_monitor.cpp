@@ -8,7 +8,7 @@
 #include "services/buttons.h"
 #include <stdio.h>
 
-static struct chantest_page *const cp = &pagemem.u.chantest;
+static struct chantest_page *const cp = &pagemem.chantest;
 static struct chantest_obj *const gp = &gui_objs.u.chantest;
 
 enum { VIEW_CHANNELS = 0, VIEW_INPUTS, VIEW_BUTTONS };

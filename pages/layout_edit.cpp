@@ -11,7 +11,7 @@
 #include <stdio.h>
 
 static struct layout_obj *const gp = &gui_objs.u.layout;
-static struct layout_page *const lp = &pagemem.u.layout;
+static struct layout_page *const lp = &pagemem.layout;
 
 static u16 current_selected;  // list position restored whenever the list is rebuilt
 
@@ -159,7 +159,7 @@ static const char *source_cb(guiObject_t *obj, int dir, void *data)
 static void toggle_press_cb(guiObject_t *obj, const void *data)
 {
     current_selected = GUI_ScrollableGetObjRowOffset(&gp->scrollable, obj);
-    TGLICO_Select(obj, (int)(intptr_t)data);
+    TGLICO_Select(obj, data);
 }
 
 static const char *quick_label_cb(guiObject_t *obj, const void *data)

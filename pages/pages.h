@@ -13,6 +13,12 @@
 #include "pages/toggle_select.h"
 #include "pages/reorder_list.h"
 #include "pages/pending_pages.h"
+#include "pages/tx_config.h"
+#include "pages/timer_page.h"
+#include "pages/trim_page.h"
+#include "pages/telemetry_pages.h"
+#include "pages/chan_monitor.h"
+#include "pages/layout_edit.h"
 
 enum PageID {
     PAGEID_MAIN, PAGEID_MENU, PAGEID_REVERSE, PAGEID_DREXP, PAGEID_SUBTRIM,
@@ -44,6 +50,14 @@ struct gui_objs_t {
         struct usb_obj usb;
         struct tglico_obj tglico;
         struct reorder_obj reorder;
+        struct txconfig_obj tx_config;
+        struct timer_obj timer;
+        struct trim_obj trim;
+        struct trimedit_obj trimedit;
+        struct telemconfig_obj telemconfig;
+        struct telemtest_obj telemtest;
+        struct chantest_obj chantest;
+        struct layout_obj layout;
     } u;
 };
 extern struct gui_objs_t gui_objs;
@@ -53,6 +67,12 @@ union pagemem_t {
     struct menu_page menu_page;
     struct main_page main_page;
     struct tglico_page tglico_page;
+    struct txconfig_page tx_config;
+    struct timer_page timer;
+    struct trim_page trim;
+    struct telemtest_page telemtest;
+    struct chantest_page chantest;
+    struct layout_page layout;
 };
 extern union pagemem_t pagemem;
 

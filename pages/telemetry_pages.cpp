@@ -12,7 +12,7 @@
 
 static struct telemconfig_obj *const cgui = &gui_objs.u.telemconfig;
 static struct telemtest_obj *const tgui = &gui_objs.u.telemtest;
-static struct telemtest_page *const tp = &pagemem.u.telemtest;
+static struct telemtest_page *const tp = &pagemem.telemtest;
 
 static u16 config_selected;  // row offset of the alarm page's selection, kept between visits
 
@@ -27,7 +27,7 @@ static u8 exit_pressed(u32 button, u8 flags)
 // The message label of a page without telemetry; false when telemetry is unavailable.
 static u8 check_telemetry(struct guiLabel *label, char *buffer)
 {
-    if (PAGE_TelemStateCheck(buffer))
+    if (PAGE_TelemStateCheck(buffer, TELEM_TEXT_LEN * 2))
         return 1;
     GUI_CreateLabelBox(label, 20, 10, 0, 0, &Display.styles[STYLE_DEFAULT], NULL, NULL, buffer);
     return 0;

@@ -8,10 +8,11 @@
 #include "mixer/stdmixer.h"
 #include "services/buttons.h"
 #include "services/timer.h"
+#include "core/placeholders.h"
 #include <stdio.h>
 
 static struct timer_obj *const gp = &gui_objs.u.timer;
-static struct timer_page *const tp = &pagemem.u.timer;
+static struct timer_page *const tp = &pagemem.timer;
 
 static u16 current_selected;  // row offset restored on the next visit
 

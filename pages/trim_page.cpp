@@ -13,7 +13,7 @@
 
 static struct trim_obj *const gp = &gui_objs.u.trim;
 static struct trimedit_obj *const egui = &gui_objs.u.trimedit;
-static struct trim_page *const tp = &pagemem.u.trim;
+static struct trim_page *const tp = &pagemem.trim;
 
 static u16 current_selected;  // row offset of the list, restored on the next visit
 

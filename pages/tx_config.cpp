@@ -16,7 +16,7 @@
 #include <stdio.h>
 #include <string.h>
 
-static struct txconfig_page *const cp = &pagemem.u.tx_config;
+static struct txconfig_page *const cp = &pagemem.tx_config;
 static struct txconfig_obj *const gp = &gui_objs.u.tx_config;
 
 enum { CAL_CENTER = 0, CAL_SWEEP, CAL_DONE, CAL_KEEP, CAL_RESTORE };
