@@ -273,3 +273,5 @@ void PAGE_MainLayoutInit(int page)
 
 void PAGE_MainLayoutEvent(void) {}
 void PAGE_MainLayoutExit(void) {}
+
+void LAYOUTPAGE_Reset(void) { current_selected = 0; }

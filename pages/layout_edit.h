@@ -22,3 +22,5 @@ void PAGE_MainLayoutEvent(void);
 void PAGE_MainLayoutExit(void);
 // Number of element `index` among the elements of its kind (the trim bars are one kind).
 int elem_abs_to_rel(int index);
+// Tests: forget the file-scope state, as at start-up.
+void LAYOUTPAGE_Reset(void);

@@ -246,4 +246,9 @@ void PAGE_Reset(void)
     MENU_Reset();
     SPLASH_Reset();
     TGLICO_Reset();
+    TXCONFIG_Reset();
+    TIMERPAGE_Reset();
+    TRIMPAGE_Reset();
+    TELEMPAGE_Reset();
+    LAYOUTPAGE_Reset();
 }

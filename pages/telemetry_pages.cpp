@@ -357,3 +357,9 @@ void PAGE_TelemtestEvent(void)
     }
     tp->last = Telemetry;
 }
+
+void TELEMPAGE_Reset(void)
+{
+    config_selected = 0;
+    current_page = SUB_VALUES;
+}

@@ -37,3 +37,5 @@ void PAGE_TelemconfigEvent(void);
 void PAGE_TelemconfigExit(void);
 void PAGE_TelemtestInit(int page);
 void PAGE_TelemtestEvent(void);
+// Tests: forget the file-scope state, as at start-up.
+void TELEMPAGE_Reset(void);

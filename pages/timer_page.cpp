@@ -245,3 +245,5 @@ void PAGE_TimerExit(void)
 {
     current_selected = GUI_ScrollableGetObjRowOffset(&gp->scrollable, GUI_GetSelected());
 }
+
+void TIMERPAGE_Reset(void) { current_selected = 0; }

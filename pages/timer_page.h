@@ -18,3 +18,5 @@ struct timer_page {
 void PAGE_TimerInit(int page);
 void PAGE_TimerEvent(void);
 void PAGE_TimerExit(void);
+// Tests: forget the file-scope state, as at start-up.
+void TIMERPAGE_Reset(void);

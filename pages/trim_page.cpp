@@ -272,3 +272,5 @@ static void show_editor(int i)
                          edit_getobj_cb, NULL, NULL);
     GUI_SetSelected((guiObject_t *)&egui->value[0]);
 }
+
+void TRIMPAGE_Reset(void) { current_selected = 0; }

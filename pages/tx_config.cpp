@@ -340,3 +340,10 @@ void PAGE_TxConfigureEvent(void)
     if (cp->calibrate_request == 2)
         calibrate_sticks();
 }
+
+void TXCONFIG_Reset(void)
+{
+    calibrate_state = CAL_CENTER;
+    mem = 0;
+    current_selected = 0;
+}

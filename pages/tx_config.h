@@ -25,3 +25,5 @@ struct txconfig_page {
 void PAGE_TxConfigureInit(int page);
 // Every 100 ms: runs the stick calibration once it was asked for.
 void PAGE_TxConfigureEvent(void);
+// Tests: forget the file-scope state, as at start-up.
+void TXCONFIG_Reset(void);
