@@ -1,9 +1,8 @@
-// Slots of the emulated timer interrupt. CLOCK_Init and CLOCK_getms are the host's
-// (emu/clock_host.cpp); everything the tick decides lives here.
+// Slots of the emulated timer interrupt. CLOCK_Init and CLOCK_getms are hardware
+// functions (emu/host.cpp); everything the tick decides lives here.
 #include "core/clock.h"
 #include "core/hardware.h"
 #include "mixer/mixer.h"
-#include "emu/emu.h"
 
 volatile u8 priority_ready;
 
@@ -32,13 +31,8 @@ void CLOCK_StopTimer(void) { timer_enable &= ~4; }
 
 void CLOCK_StartWatchdog(void) {}
 
-void CLOCK_ResetWatchdog(void)
-{
-    if (gui.reset_sticks) {
-        gui.reset_sticks = 0;
-        set_stick_positions();
-    }
-}
+// The main loop's every pass comes here: where the emulator centres the sticks once.
+void CLOCK_ResetWatchdog(void) { CHAN_ApplyStickReset(); }
 
 void CLOCK_Reset(void)
 {

@@ -34,7 +34,11 @@ u32 ScanButtons(void);  // bit n-1 for button n
 int PWR_CheckPowerSwitch(void);  // 1 once the power switch was operated
 void PWR_Shutdown(void) __attribute__((noreturn));
 u16 PWR_ReadVoltage(void);  // mV
+// Sticks centred, the throttle stick of Transmitter.mode at its low end.
 void set_stick_positions(void);
+// Does that once after the window opened (the stick mode is known by the first main-loop
+// pass); called on every pass.
+void CHAN_ApplyStickReset(void);
 
 // Beeper.
 void SOUND_Init(void);

@@ -38,3 +38,12 @@ void EMU_KeyDown(int text, int keycode, int shift);
 void EMU_KeyUp(int text, int keycode, int shift);
 // Dark pixel at LCD (x, y)?
 int EMU_PixelDark(int x, int y);
+
+// What the program adds to the window, read when it opens: the label of input field i
+// (0..11, into a 16-byte buffer) and what closing the window does. Without them the fields
+// have no labels and closing ends the process.
+struct WindowHooks {
+    void (*input_label)(char *label, int i);
+    void (*close)(void);
+};
+void EMU_SetWindowHooks(const struct WindowHooks *hooks);

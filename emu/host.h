@@ -1,5 +1,6 @@
 // The thin host layer below the hardware functions: the window back end (FLTK, PortAudio,
-// real-time clock) or the headless one (in-memory LCD, script, virtual clock, recorder).
+// real-time clock) or the headless one (in-memory LCD, virtual clock, recorder, driven
+// by the program's script).
 #pragma once
 #include "core/common.h"
 
@@ -18,32 +19,23 @@ struct HostOps {
     void (*sound_stop)(void);
 };
 
-extern const struct HostOps *host;
+extern const struct HostOps *host;  // the back end in use; headless until the program picks
 extern const struct HostOps HOST_Window;
 extern const struct HostOps HOST_Headless;
 
-// Options of the command line, applied by HOST_Configure.
-struct HostOptions {
-    int headless;
-    const char *script;      // FILE or "-"
-    const char *data_dir;    // start directory, or NULL for the current one
-    u32 clock_start;         // virtual clock start
-    int seed_set;
-    u32 seed;
-};
-extern struct HostOptions host_options;
-
-// Parses argv (prints usage and exits 2 on a bad option, exits 0 after --help and
-// --version), loads the script, enters the start directory and picks the back end.
-void HOST_Configure(int argc, char **argv);
 // Sets the headless back end's virtual clock (ms); tests drive time with it.
 void HEADLESS_SetClock(u32 ms);
 // Ends the process after draining the console.
 void HOST_Exit(int status) __attribute__((noreturn));
 
-#ifdef __cplusplus
-#include <string>
-// A path the user gave on the command line or in the script: relative paths count from
-// the directory the program was started in (the firmware changes into the data folder).
-std::string HOST_UserPath(const char *path);
-#endif
+// The firmware's tick handler (ALARMhandler): the real-time clock and the headless back
+// end call it once per millisecond after CLOCK_Init. The program connects it; NULL: no tick.
+extern void (*host_tick)(void);
+
+// What drives the headless back end: the program's script. Each entry may be NULL.
+struct HeadlessDriver {
+    void (*step)(void);           // start of a wait-loop pass: run what is due
+    void (*tick_done)(void);      // the virtual clock moved one millisecond on
+    void (*apply_leading)(void);  // when the window opens: the keys held at power-on
+};
+void HEADLESS_SetDriver(const struct HeadlessDriver *driver);  // NULL: none

@@ -3,10 +3,6 @@
 #include "core/console.h"
 #include "core/hardware.h"
 #include "core/model.h"
-#include "core/placeholders.h"
-#include "config/model.h"
-#include "config/tx.h"
-#include "mixer/inputs.h"
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "emu/rt_clock.h"
@@ -15,7 +11,6 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <portaudio.h>
 #include <stdio.h>
@@ -86,18 +81,14 @@ void update_channels(void *)
     }
 }
 
+const WindowHooks *hooks;
+
 void close_cb(Fl_Widget *, void *)
 {
-    char save_label[32];
-    snprintf(save_label, sizeof(save_label), "%s && %s\n", "Save", "Exit");
-    if (fl_choice(" ", save_label, "Exit", NULL) == 0) {
-        CONFIG_SaveModelIfNeeded();
-        CONFIG_SaveTxIfNeeded();
-    }
+    if (hooks && hooks->close)
+        hooks->close();
     HOST_Exit(0);
 }
-
-const char *const tx_stick_names[4] = {"RIGHT_H", "LEFT_V", "RIGHT_V", "LEFT_H"};
 
 void window_open(void)
 {
@@ -107,10 +98,8 @@ void window_open(void)
     image = new image_box(0, image_ypos, LOGICAL_LCD_WIDTH, LOGICAL_LCD_HEIGHT);
     memset(&gui, 0, sizeof(gui));
     for (int i = 0; i < 12; i++) {
-        if (i < 4)
-            strcpy(field_label[i], tx_stick_names[i]);
-        else
-            INPUT_SourceName(field_label[i], i + 1);
+        if (hooks && hooks->input_label)
+            hooks->input_label(field_label[i], i);
         int x = i < 6 ? 346 : 486;
         int y = i < 6 ? 5 + 20 * i : 20 * i - 115;
         gui.output[i] = new Fl_Output(x, y, 60, 15, field_label[i]);
@@ -228,6 +217,8 @@ void pa_stop(void)
 }
 
 }  // namespace
+
+void EMU_SetWindowHooks(const struct WindowHooks *h) { hooks = h; }
 
 const struct HostOps HOST_Window = {
     "window", clock_start, RTCLOCK_NowMs, rt_idle, window_open, window_events,

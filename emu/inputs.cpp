@@ -123,3 +123,11 @@ void set_stick_positions(void)
     for (int i = 4; i < 10; i++)
         gui.axis[i] = 5;
 }
+
+void CHAN_ApplyStickReset(void)
+{
+    if (gui.reset_sticks) {
+        gui.reset_sticks = 0;
+        set_stick_positions();
+    }
+}

@@ -1,8 +1,9 @@
 // Real-time tick: a host thread wakes every 1 ms on absolute deadlines, parks the main
-// thread in a signal handler, runs ALARMhandler, and lets it go on.
+// thread in a signal handler, runs the firmware's tick handler, and lets it go on.
 #include "emu/rt_clock.h"
 #include "core/clock.h"
 #include "core/console.h"
+#include "emu/host.h"
 #include <atomic>
 #include <errno.h>
 #include <pthread.h>
@@ -50,7 +51,8 @@ static void *timer_main(void *)
         }
         parked.store(0, std::memory_order_relaxed);
         CONSOLE_SetInTick(1);
-        ALARMhandler();
+        if (host_tick)
+            host_tick();
         CONSOLE_SetInTick(0);
         release.store(1, std::memory_order_release);
         stats.ticks++;

@@ -1,5 +1,5 @@
 // Headless scripts are outside input: any bytes must parse or fail cleanly.
-#include "emu/script.h"
+#include "host/script.h"
 #include <stddef.h>
 #include <stdint.h>
 #include <string>

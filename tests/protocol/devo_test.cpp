@@ -3,7 +3,7 @@
 // timing, telemetry through the emulated chip's receive queue, and the commands.
 #include "core/clock.h"
 #include "core/model.h"
-#include "emu/radio_script.h"
+#include "host/radio_script.h"
 #include "protocol/devo.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"

@@ -1,7 +1,7 @@
 // The text and shapes sample of the README, in the shipped fonts and theme.
 #include "config/display.h"
 #include "core/hardware.h"
-#include "emu/script.h"
+#include "host/script.h"
 #include "screen/font.h"
 #include "screen/lcd_draw.h"
 #include "tests/screen/screen_support.h"

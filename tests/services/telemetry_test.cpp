@@ -1,6 +1,6 @@
 #include "core/clock.h"
 #include "core/model.h"
-#include "emu/service_commands.h"
+#include "host/service_commands.h"
 #include "services/music.h"
 #include "services/telemetry.h"
 #include "tests/services/service_fixture.h"

@@ -1,7 +1,7 @@
 #include "tests/support/golden.h"
 #include "core/hardware.h"
 #include "emu/emu.h"
-#include "emu/script.h"
+#include "host/script.h"
 #include <fstream>
 #include <sstream>
 #include <stdlib.h>

@@ -1,4 +1,5 @@
 #include "tests/support/test_base.h"
+#include "config/display.h"
 #include "config/tx.h"
 #include "core/clock.h"
 #include "core/console.h"
@@ -16,6 +17,7 @@
 #include "mixer/trims.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
+#include "screen/font.h"
 #include "services/autodimmer.h"
 #include "services/battery.h"
 #include "services/buttons.h"
@@ -28,6 +30,8 @@ namespace {
 void reset_hardware(void)
 {
     host = &HOST_Headless;
+    host_tick = ALARMhandler;  // as the program connects it
+    HEADLESS_SetDriver(NULL);
     HEADLESS_SetClock(1000000000u);
     CLOCK_Reset();
     RADIO_SetWriteHook(NULL);
@@ -57,6 +61,10 @@ void reset_records(void)
     memset(ppmChannels, 0, sizeof(ppmChannels));
     ppmSync = 0;
     rand32_seed(0);
+    memset(&Display, 0, sizeof(Display));
+    LCD_SetFont(0);
+    LCD_SetFontColor(0);
+    memset(FontNames, 0, sizeof(FontNames));
     set_stick_positions();
 }
 

@@ -21,6 +21,7 @@ void TEST_UseVirtualHost(u32 start_ms)
     test_after_tick = nullptr;
     test_host_ops = defaults;
     host = &test_host_ops;
+    host_tick = ALARMhandler;
     CLOCK_Reset();
 }
 

@@ -25,6 +25,8 @@ void SCRIPT_Load(const char *file);
 void SCRIPT_ApplyLeading(void);
 // Runs every command that is due now; exits 0 after the last one.
 void SCRIPT_Step(void);
+// The headless back end's driver: SCRIPT_Step, SCRIPT_TickDone, SCRIPT_ApplyLeading.
+extern const struct HeadlessDriver script_driver;
 // The virtual clock moved one millisecond on.
 void SCRIPT_TickDone(void);
 // Makes the script wait ms more milliseconds (for command handlers).

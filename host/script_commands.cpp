@@ -7,11 +7,11 @@
 #include "config/tx.h"
 #include "emu/emu.h"
 #include "emu/host.h"
-#include "emu/radio_script.h"
-#include "emu/telemetry_script.h"
-#include "emu/script.h"
+#include "host/radio_script.h"
+#include "host/telemetry_script.h"
+#include "host/script.h"
 #include "protocol/protocol.h"
-#include "emu/service_commands.h"
+#include "host/service_commands.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

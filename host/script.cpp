@@ -1,5 +1,5 @@
 // Loading and stepping the headless script.
-#include "emu/script.h"
+#include "host/script.h"
 #include "core/clock.h"
 #include "core/console.h"
 #include "emu/emu.h"
@@ -150,3 +150,5 @@ void SCRIPT_Step(void)
 
 // Called once per virtual millisecond by the headless host.
 void SCRIPT_TickDone(void) { wait_left--; }
+
+const struct HeadlessDriver script_driver = {SCRIPT_Step, SCRIPT_TickDone, SCRIPT_ApplyLeading};

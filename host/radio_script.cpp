@@ -1,4 +1,4 @@
-#include "emu/radio_script.h"
+#include "host/radio_script.h"
 #include "core/console.h"
 #include "protocol/interface.h"
 #include <ctype.h>

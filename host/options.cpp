@@ -1,18 +1,15 @@
-// Command line, back-end choice, the clock and idle entry points, and exit.
-#include "core/clock.h"
-#include "core/console.h"
-#include "core/hardware.h"
+// Command line and back-end choice.
+#include "host/options.h"
 #include "core/util.h"
 #include "core/version.h"
 #include "emu/host.h"
-#include "emu/script.h"
+#include "host/script.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
 
-const struct HostOps *host = &HOST_Headless;
 struct HostOptions host_options;
 static std::string invocation_dir;
 
@@ -89,6 +86,7 @@ void HOST_Configure(int argc, char **argv)
         invocation_dir = cwd;
     if (host_options.headless) {
         SCRIPT_Load(host_options.script);
+        HEADLESS_SetDriver(&script_driver);
         host = &HOST_Headless;
         HEADLESS_SetClock(host_options.clock_start);
         rand32_seed(host_options.seed_set ? host_options.seed : 1);
@@ -108,20 +106,4 @@ std::string HOST_UserPath(const char *path)
     if (path[0] == '/' || invocation_dir.empty())
         return path;
     return invocation_dir + "/" + path;
-}
-
-void HOST_Exit(int status)
-{
-    CONSOLE_Drain();
-    fflush(stdout);
-    _exit(status);
-}
-
-void CLOCK_Init(void) { host->start_clock(); }
-u32 CLOCK_getms(void) { return host->now_ms(); }
-
-void HOST_Idle(void)
-{
-    CONSOLE_Drain();
-    host->idle();
 }

@@ -1,4 +1,4 @@
-#include "emu/telemetry_script.h"
+#include "host/telemetry_script.h"
 #include "core/console.h"
 #include "services/telemetry.h"
 #include <stdio.h>

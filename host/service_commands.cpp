@@ -1,5 +1,5 @@
 // Headless script commands of the transmitter services.
-#include "emu/service_commands.h"
+#include "host/service_commands.h"
 #include "core/console.h"
 #include "emu/devices.h"
 #include "emu/sound.h"

@@ -4,7 +4,8 @@
 #include "core/util.h"
 #include "emu/emu.h"
 #include "emu/host.h"
-#include "emu/script.h"
+#include "host/options.h"
+#include "host/script.h"
 #include <stdio.h>
 #include <string>
 #include <vector>

@@ -1,0 +1,36 @@
+#include "host/window_setup.h"
+#include "config/model.h"
+#include "config/tx.h"
+#include "emu/emu.h"
+#include "mixer/inputs.h"
+#include <FL/fl_ask.H>
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+const char *const tx_stick_names[4] = {"RIGHT_H", "LEFT_V", "RIGHT_V", "LEFT_H"};
+
+// Fields 0..3 show the physical sticks, 4..11 the switch positions.
+void input_label(char *label, int i)
+{
+    if (i < 4)
+        strcpy(label, tx_stick_names[i]);
+    else
+        INPUT_SourceName(label, i + 1);
+}
+
+// The window ends the process after this returns.
+void close_question(void)
+{
+    char save_label[32];
+    snprintf(save_label, sizeof(save_label), "%s && %s\n", "Save", "Exit");
+    if (fl_choice(" ", save_label, "Exit", NULL) == 0) {
+        CONFIG_SaveModelIfNeeded();
+        CONFIG_SaveTxIfNeeded();
+    }
+}
+
+const WindowHooks window_hooks = {input_label, close_question};
+}  // namespace
+
+void HOST_SetUpWindow(void) { EMU_SetWindowHooks(&window_hooks); }
