@@ -44,3 +44,6 @@ struct GuiObject *GUI_CreateBarGraph(struct guiBarGraph *, u16, u16, u16, u16, s
 {
     return NULL;
 }
+int GUI_ScrollableVisibleRows(struct guiScrollable *) { return 0; }
+struct GuiObject *GUI_GetScrollableObj(struct guiScrollable *, int, int) { return NULL; }
+struct GuiObject *GUI_ShowScrollableRowCol(struct guiScrollable *, int, int) { return NULL; }
