@@ -178,8 +178,9 @@ TEST_F(TrimPage, SwitchStepsDisableTheButtonsTheyDoNotUse)
         key(BUT_ENTER);
         GuiObject *neg = select_row(&edit()->scrollable, 2);
         EXPECT_EQ(GUI_IsTextSelectEnabled(neg), c.neg) << (int)c.step;
-        if (!c.neg)
+        if (!c.neg) {
             EXPECT_EQ(shown(neg), "None");
+        }
         GuiObject *sw = select_row(&edit()->scrollable, 4);
         EXPECT_EQ(GUI_IsTextSelectEnabled(sw), c.sw) << (int)c.step;
         key(BUT_EXIT);
