@@ -61,9 +61,10 @@ void connect_object(struct GuiObject *obj)
         return;
     }
     struct GuiObject *o = objHEAD;
-    while (o->next)
+    while (o != obj && o->next)
         o = o->next;
-    o->next = obj;
+    if (o != obj)  // a cleared record still in the list is now its end, not a loop
+        o->next = obj;
 }
 
 u8 gui_box_contains(const struct guiBox *box, const struct guiPoint *p)

@@ -46,6 +46,21 @@ void SCRIPT_RunRadio(const char *args)
 {
     u8 packet[PACKET_LEN];
     int digits = parse_packet(args, packet);
-    if (!CYRF_QueueReceivedPacketLen(packet, (u8)(digits / 2)))
+    u8 length = (u8)(digits / 2), queued;
+    switch (Model.protocol) {
+    case PROTOCOL_HUBSAN:
+        queued = A7105_QueueReceivedPacket(packet, length);
+        break;
+    case PROTOCOL_FLYSKY:
+    case PROTOCOL_SKYARTEC:
+    case PROTOCOL_V202:
+        // One-way protocols: a packet kept for later would reach the next protocol instead.
+        CONSOLE_Printf("radio: %s never listens, packet dropped\n", ProtocolNames[Model.protocol]);
+        return;
+    default:
+        queued = CYRF_QueueReceivedPacketLen(packet, length);
+        break;
+    }
+    if (!queued)
         CONSOLE_Printf("radio: receive queue full\n");
 }

@@ -56,11 +56,13 @@ void A7105_ReadData(u8 *data, u8 length)
     rx_count--;
 }
 
-u8 A7105_QueueReceivedPacket(const u8 data[16])
+u8 A7105_QueueReceivedPacket(const u8 *data, u8 length)
 {
-    if (rx_count == RX_QUEUE_LEN)
+    if (rx_count == RX_QUEUE_LEN || length == 0 || length > RX_PACKET_LEN)
         return 0;
-    memcpy(rx_queue[(rx_first + rx_count) % RX_QUEUE_LEN], data, RX_PACKET_LEN);
+    u8 *slot = rx_queue[(rx_first + rx_count) % RX_QUEUE_LEN];
+    memset(slot, 0, RX_PACKET_LEN);
+    memcpy(slot, data, length);
     rx_count++;
     return 1;
 }

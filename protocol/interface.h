@@ -93,9 +93,10 @@ void A7105_SetPower(int power);  // "Set Tx Power to %s"
 void A7105_WriteData(const u8 *data, u8 length, u8 channel);  // "%02x:" then " %02x"s
 // The oldest queued received packet (at most 16 bytes of it); unchanged when none is.
 void A7105_ReadData(u8 *data, u8 length);
-// Emulator: queues a packet as the model would answer; while one is queued, bit 0 of
-// register 0x00 reads clear (received). 0 when the queue (8 packets) is full.
-u8 A7105_QueueReceivedPacket(const u8 data[16]);
+// Emulator: queues a packet of 1..16 bytes (zeros after them) as the model would answer;
+// while one is queued, bit 0 of register 0x00 reads clear (received). 0 when the queue
+// (8 packets) is full or the length is out of range.
+u8 A7105_QueueReceivedPacket(const u8 *data, u8 length);
 // Emulator, for tests: register address reads value from now on instead of 0.
 void A7105_SetRegisterAnswer(u8 address, u8 value);
 // Emulator: forgets the receive queue and the register answers, as at power-on.

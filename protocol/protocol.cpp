@@ -37,7 +37,7 @@ static const struct ProtocolRow protocol_table[PROTOCOL_COUNT] = {
     /* DSMX     */ {DSM2_Cmds, MODULE_CYRF6936},
     /* J6Pro    */ {J6PRO_Cmds, MODULE_CYRF6936},
     /* Flysky   */ {FLYSKY_Cmds, MODULE_A7105},
-    /* Hubsan4  */ {NULL /* HUBSAN_Cmds */, MODULE_A7105},
+    /* Hubsan4  */ {HUBSAN_Cmds, MODULE_A7105},
     /* Skyartec */ {SKYARTEC_Cmds, MODULE_CC2500},
     /* V202     */ {V202_Cmds, MODULE_NRF24L01},
     /* PPM      */ {PPMOUT_Cmds, MODULE_NONE},

@@ -3,6 +3,8 @@
 // clock (one scan every 5 ms, as the main loop does).
 #pragma once
 #include "gui/gui.h"
+#include "core/hardware.h"
+#include "core/model.h"
 #include "core/common.h"
 #include "tests/support/test_base.h"
 #include <string>

@@ -88,3 +88,32 @@ TEST(RadioModulesHeadless, V202PrintsItsPayloadsAndSignalsTheBind)
     EXPECT_NE(r.out.find("sound:\n659 150\n988 100\n"), std::string::npos) << r.out.substr(r.out.rfind("sound:"));
     EXPECT_EQ(count(r.out, "2e: 00 00 00 00 00 00 00 c4 4a 2e 00 00 00 00 c0 fc\n"), 1);
 }
+
+TEST(RadioModulesHeadless, HubsanHandshakeWithScriptedAnswers)
+{
+    const std::string model = "name=Quad\n[radio]\nprotocol=Hubsan4\nnum_channels=4\n";
+    const std::string data = ": 20 00 80 00 7f 00 7f 00 80 0e 64 db 04 26 79 f2\n";  // centred
+    // Without answers it keeps binding; no data packet goes out.
+    HeadlessResult quiet = run_headless("wait 120000\n", data_with(model));
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(count(quiet.out, data), 0);
+    EXPECT_EQ(count(quiet.out, "Binding dialog closed"), 0);
+
+    // The model's four answers, the last confirming (byte 1 = 9), queued at once.
+    HeadlessResult r = run_headless("wait 200\n"
+                                    "radio 02 02 11 11 11 11\n"
+                                    "radio 04 04 12 34 56 78\n"
+                                    "radio 02 02 11 11 11 11\n"
+                                    "radio 09 09 11 11 11 11\n"
+                                    "wait 120000\n",
+                                    data_with(model));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count(r.out, "Binding dialog closed"), 1);
+    // Started at 100: the first data packet at 100 + 10000 + 3 x 8000 + 7500 + 28000 =
+    // 69600, then one every 10000 up to 119600.
+    EXPECT_EQ(count(r.out, data), 6) << r.out;
+    EXPECT_NE(r.out.find("Set Tx Power to 150mW\n"), std::string::npos) << "no amplifier: 150mW";
+
+    HeadlessResult fly = run_headless("wait 200\nradio 0102\n", data_with(FLYSKY_MODEL));
+    EXPECT_EQ(count(fly.out, "radio: Flysky never listens, packet dropped\n"), 1);
+}
