@@ -49,8 +49,11 @@ static const char *source_cb(guiObject_t *obj, int dir, void *data)
     Model.telem_alarm[i] = (u8)GUI_TextSelectHelper(Model.telem_alarm[i], 0, last_alarm_source(),
                                                     (s8)dir, 1, 1, &changed);
     guiObject_t *threshold = GUI_GetScrollableObj(&cgui->scrollable, i, 2);
-    if (changed && threshold)
-        _GUI_Redraw(threshold);  // its range and unit follow the value
+    if (changed && threshold) {
+        // its range and unit follow the value; without a value it cannot change
+        GUI_TextSelectEnable((struct guiTextSelect *)threshold, Model.telem_alarm[i] != 0);
+        _GUI_Redraw(threshold);
+    }
     return TELEMETRY_ShortName(tp->str, Model.telem_alarm[i]);
 }
 
@@ -92,6 +95,7 @@ static u8 alarm_row_cb(int absrow, int relrow, int y, void *data)
                               NULL, compare_cb, idx);
     GUI_CreateTextSelectPlate(&cgui->threshold[relrow], 82, y, 40, 12,
                               &Display.styles[STYLE_DEFAULT], NULL, threshold_cb, idx);
+    GUI_TextSelectEnable(&cgui->threshold[relrow], Model.telem_alarm[absrow] != 0);
     return 3;
 }
 

@@ -26,6 +26,15 @@ static u16 current_selected;  // never changed: the list opens at its first row
 
 #define DEFAULT_STYLE (&Display.styles[STYLE_DEFAULT])
 
+// Captions stand left in their 12-pixel row, centred up and down like the values beside them.
+static const struct LabelDesc *caption_style(void)
+{
+    static struct LabelDesc desc;
+    desc = Display.styles[STYLE_DEFAULT];
+    desc.style = LABEL_LEFT;
+    return &desc;
+}
+
 enum Fmt { FMT_MODE, FMT_BUTTON, FMT_OFF_NUM, FMT_OFF_ON, FMT_MINUTES, FMT_VOLTS,
            FMT_OFF_TIME, FMT_OFF_SECS, FMT_TEMP, FMT_LENGTH };
 
@@ -198,7 +207,7 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
         x = 78, w = 45;
     else if (absrow == ROW_PREALERT_INTVL || absrow == ROW_TIMEUP_INTVL)
         x = 83, w = 40;
-    GUI_CreateLabelBox(&gp->label[relrow], 0, y, 0, 12, DEFAULT_STYLE, NULL, NULL, r->label);
+    GUI_CreateLabelBox(&gp->label[relrow], 0, y, x - 1, 12, caption_style(), NULL, NULL, r->label);
     if (absrow == ROW_STICKS) {
         GUI_CreateButtonPlateText(&gp->value[relrow].but, x, y, w, 12, DEFAULT_STYLE, NULL, 0,
                                   calibrate_press_cb, "Calibrate");

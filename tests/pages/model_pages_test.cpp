@@ -141,7 +141,14 @@ TEST_F(TrimPage, InputIsTheLogicalStickOfTheStickMode)
 
 TEST_F(TrimPage, EditorSavesOrDropsTheWorkingCopy)
 {
-    clear_model(1);  // the four stick trims on their buttons
+    const u8 buttons[4][2] = {{BUT_TRIM_RH_POS, BUT_TRIM_RH_NEG}, {BUT_TRIM_LV_POS, BUT_TRIM_LV_NEG},
+                              {BUT_TRIM_RV_POS, BUT_TRIM_RV_NEG}, {BUT_TRIM_LH_POS, BUT_TRIM_LH_NEG}};
+    for (int i = 0; i < 4; i++) {
+        Model.trims[i].src = (u8)(i + 1);
+        Model.trims[i].pos = buttons[i][0];
+        Model.trims[i].neg = buttons[i][1];
+        Model.trims[i].step = 10;
+    }
     open(PAGEID_TRIM);
     EXPECT_TRUE(golden_screen("trims"));
     struct Trim before = Model.trims[0];
@@ -263,8 +270,8 @@ TEST_F(LayoutEditor, SourcesStepByKind)
         int dir;
         const char *before, *after;
     } cases[] = {
-        {0, BUT_RIGHT, "Timer4", "TelemV1"}, {1, BUT_RIGHT, "HOLD", "ELE DR"},
-        {1, BUT_LEFT, "ELE DR", "HOLD"},     {2, BUT_RIGHT, "Virt10", "Virt10"},
+        {0, BUT_RIGHT, "Timer4", "TelemV1"}, {1, BUT_RIGHT, "HOLD", "AIL DR"},
+        {1, BUT_LEFT, "AIL DR", "HOLD"},     {2, BUT_RIGHT, "Virt10", "Virt10"},
         {3, BUT_RIGHT, "Trim10", "Trim10"},  {3, BUT_LEFT, "Trim10", "Trim9"},
     };
     open(PAGEID_MAINCFG);

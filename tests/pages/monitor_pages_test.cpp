@@ -3,6 +3,7 @@
 #include "tests/support/golden.h"
 #include "core/clock.h"
 #include "core/model.h"
+#include "mixer/mixer.h"
 #include "emu/host.h"
 #include "protocol/protocol.h"
 #include "services/telemetry.h"
@@ -49,8 +50,10 @@ TEST_F(ChannelMonitor, RedrawsOnlyWhatChangedByAWholePercent)
 TEST_F(ChannelMonitor, RightShowsTheTwelveInputsAndLeftReturns)
 {
     Model.num_channels = 6;
+    MIXER_CalcChannels();  // the inputs at their start-up positions
     open(PAGEID_CHANMON);
     key(BUT_RIGHT);
+    pass();
     EXPECT_EQ(shown(&objs()->title.header), "Stick input");
     EXPECT_EQ(shown(&objs()->indicator.header), "<-");
     EXPECT_EQ(objs()->scrollable.item_count, 6) << "12 inputs, two per row";
@@ -211,6 +214,7 @@ TEST_F(TelemetryPages, AlarmThresholdFollowsTheWatchedValue)
         open(PAGEID_TELEMCFG);
         GuiObject *source = select_row(&cfg()->scrollable, 0, 0);
         EXPECT_EQ(shown(&cfg()->threshold[0].header), "----");
+        GUI_SetSelected(&cfg()->threshold[0].header);
         key(BUT_RIGHT);
         EXPECT_EQ(Model.telem_alarm_val[0], 0) << "no value watched: the threshold stays";
         GUI_SetSelected(source);

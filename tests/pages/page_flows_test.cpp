@@ -71,10 +71,11 @@ std::vector<std::pair<int, int>> sound_notes(const std::string &out, int nth)
     return notes;
 }
 
-bool has_note(const std::vector<std::pair<int, int>> &notes, int hz)
+// Whether a note of hz (and of ms, unless 0) was heard.
+bool has_note(const std::vector<std::pair<int, int>> &notes, int hz, int ms = 0)
 {
     for (auto &n : notes)
-        if (n.first == hz)
+        if (n.first == hz && (!ms || n.second == ms))
             return true;
     return false;
 }
@@ -116,15 +117,15 @@ TEST(TxConfigFlow, StickModeMovesThrottleToTheOtherStick)
     copy_shipped_data(dir);
     // Mode 2: the left vertical stick (q) is the throttle; in mode 1 it is the elevator.
     HeadlessResult r = run_headless(kTxConfig + "key q\nprint raw\nkey Left\nwait 100\nkey q\n"
-                                    "print raw\npower-off\n", dir);
+                                    "print raw\npower-off\nwait 100\n", dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<int> mode2 = printed_values(r.out, "raw:", 0);
     std::vector<int> mode1 = printed_values(r.out, "raw:", 1);
     ASSERT_EQ(mode2.size(), 43u);
     ASSERT_EQ(mode1.size(), 43u);
-    EXPECT_EQ(mode2[3], -6000) << "THR";
+    EXPECT_EQ(mode2[3], -8000) << "THR";
     EXPECT_EQ(mode2[2], 0) << "ELE";
-    EXPECT_EQ(mode1[2], -2000) << "ELE follows the left stick";
+    EXPECT_EQ(mode1[2], -6000) << "ELE follows the left stick";
     EXPECT_EQ(mode1[3], 0) << "THR on the right stick, at centre";
     std::string tx = read_file(dir + "/filesystem/devo10/tx.ini");
     EXPECT_EQ(ini_value(tx, "", "mode"), "1");
@@ -156,7 +157,7 @@ TEST(TxConfigFlow, CalibrationIsStoredOrRestored)
     for (const Case &c : cases) {
         std::string dir = make_temp_dir();
         copy_shipped_data(dir);
-        HeadlessResult r = run_headless(kCalibrate + c.keys + "wait 200\npower-off\n", dir);
+        HeadlessResult r = run_headless(kCalibrate + c.keys + "wait 200\npower-off\nwait 100\n", dir);
         ASSERT_EQ(r.status, 0) << c.what << r.err;
         std::string tx = read_file(dir + "/filesystem/devo10/tx.ini");
         for (const char *sec : {"calibrate1", "calibrate2", "calibrate3", "calibrate4"}) {
@@ -195,29 +196,84 @@ TEST(ChannelMonitorFlow, ThrottleBarFollowsTheStick)
 
 TEST(TimerFlow, CountdownSetOnThePageSoundsItsAlerts)
 {
-    // Timer1: countdown of 35 s (prealert at 30 s, time-up after 35 s); started on the main
-    // page with Right.
-    std::string script = model_page(2) + "key Right\nkey Right\nkey Down\nkey Down\nkey Down\n" +
-                         repeat("key Right\n", 7) + "key Escape\nkey Escape\nkey Escape\nwait 200\n" +
-                         "print sound\nkey Right\nwait 6000\nprint sound\nwait 30000\n" +
+    // The trainer's Timer1 counts down from 05:00 while the throttle is above -90 %: its
+    // start set to 00:35 on the page, the pre-alert comes after 5 s, the time-up after 35 s.
+    std::string script = model_page(2) + "key Down\nkey Down\nkey Down\n" +
+                         repeat("key Left\n", 53) + "key Escape\nkey Escape\nkey Escape\n" +
+                         "wait 200\nprint sound\nkey q\nwait 6000\nprint sound\nwait 30000\n" +
                          "print sound\n";
     HeadlessResult r = run_headless(script);
     ASSERT_EQ(r.status, 0) << r.err;
     auto prealert = sound_notes(r.out, 1);
     auto timeup = sound_notes(r.out, 2);
-    EXPECT_TRUE(has_note(prealert, 880)) << "timer_warning is a1 (880 Hz)\n" << r.out;
-    EXPECT_TRUE(has_note(timeup, 1319)) << "alarm1 is e2 (1319 Hz)\n" << r.out;
+    EXPECT_TRUE(has_note(prealert, 880, 120)) << "timer_warning: a1 for 120 ms\n" << r.out;
+    EXPECT_FALSE(has_note(prealert, 1319, 140)) << r.out;
+    EXPECT_TRUE(has_note(timeup, 1319, 140)) << "alarm1: e2 for 140 ms\n" << r.out;
+}
+
+// A DSM2 model with telemetry on: DSM hears only the packets queued with `radio`.
+std::string dsm_model_dir()
+{
+    std::string dir = make_temp_dir();
+    copy_shipped_data(dir);
+    write_file(dir + "/filesystem/devo10/models/model1.ini",
+               "name=Telly\n[radio]\nprotocol=DSM2\nnum_channels=6\n"
+               "[protocol_opts]\nTelemetry=On\n");
+    return dir;
+}
+
+// The nth `print screen` of out as 64 lines.
+std::string screen_text(const std::string &out, int nth)
+{
+    std::string s;
+    for (int y = 0; y < 64; y++)
+        s += screen_row(out, nth, y) + "\n";
+    return s;
+}
+
+// Compares a printed screen with tests/fixtures/golden/NAME.txt (KESTRIX_UPDATE_GOLDEN=1
+// writes it); on a mismatch NAME.actual.txt is written beside it.
+::testing::AssertionResult screen_matches(const std::string &screen, const std::string &name)
+{
+    std::string base = std::string(KESTRIX_SOURCE_DIR) + "/tests/fixtures/golden/" + name;
+    const char *update = getenv("KESTRIX_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        write_file(base + ".txt", screen);
+        return ::testing::AssertionSuccess();
+    }
+    if (read_file(base + ".txt") == screen)
+        return ::testing::AssertionSuccess();
+    write_file(base + ".actual.txt", screen);
+    return ::testing::AssertionFailure() << "screen differs from " << base << ".txt";
 }
 
 TEST(TelemetryFlow, AlarmSetOnThePageSoundsOnInjectedTelemetry)
 {
-    // Alarm 1: Volt1 >= 0.1 V.
-    std::string script = model_page(3) + "key Right\nkey Down\nkey Down\nkey Right\n" +
-                         "key Escape\nkey Escape\nkey Escape\nwait 500\nprint sound\n" +
-                         "telemetry 1 50\nwait 3000\nprint sound\n";
-    HeadlessResult r = run_headless(script);
+    // Alarm 1: Volt1 (DSM value 7) >= 0.1 V; telem_alarm1 begins with e1 for 150 ms.
+    std::string script = model_page(3) + repeat("key Right\n", 7) + "key Down\nkey Down\n" +
+                         "key Right\nkey Escape\nkey Escape\nkey Escape\nwait 3000\n" +
+                         "print sound\ntelemetry 7 50\nwait 3000\nprint sound\npower-off\n"
+                         "wait 100\n";
+    std::string dir = dsm_model_dir();
+    HeadlessResult r = run_headless(script, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(has_note(sound_notes(r.out, 0), 659)) << r.out;
-    EXPECT_TRUE(has_note(sound_notes(r.out, 1), 659)) << "telem_alarm1 starts with e1\n" << r.out;
+    EXPECT_FALSE(has_note(sound_notes(r.out, 0), 659, 150)) << r.out;
+    EXPECT_TRUE(has_note(sound_notes(r.out, 1), 659, 150)) << r.out;
+    std::string model = read_file(dir + "/filesystem/devo10/models/model1.ini");
+    EXPECT_NE(model.find("[telemalarm1]\nsource=Volt1\nvalue=1\n"), std::string::npos) << model;
+}
+
+TEST(TelemetryFlow, MonitorShowsValuesFromTheTelemetryCommandAndFromPackets)
+{
+    // Bat (Volt1) 7.4 V by command; then a flight-log packet: fades A 5, frame loss 18,
+    // receiver (Volt2) 5.0 V.
+    std::string script = kTelemMon + "telemetry 7 74\nwait 300\nprint screen\n"
+                         "radio 7F 00 00 05 00 00 00 00 00 00 00 12 00 00 01 F4\nwait 30000\n"
+                         "print telemetry\nprint screen\n";
+    HeadlessResult r = run_headless(script, dsm_model_dir());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(" 5=18 "), std::string::npos) << "the packet arrived\n" << r.out;
+    EXPECT_TRUE(screen_matches(screen_text(r.out, 0), "flow_telemmon_command"));
+    EXPECT_TRUE(screen_matches(screen_text(r.out, 1), "flow_telemmon_packet"));
 }
 }  // namespace

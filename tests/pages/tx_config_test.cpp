@@ -90,9 +90,9 @@ TEST_F(TxConfig, DimmerTimeZeroGreysOutTheTarget)
     EXPECT_FALSE(GUI_IsTextSelectEnabled(&target->header));
     key(BUT_RIGHT);
     EXPECT_EQ(Transmitter.auto_dimmer.backlight_dim_value, 3) << "a greyed target is fixed";
+    select_row(list(), ROW_DIM_TIME);
     EXPECT_TRUE(golden_screen("tx_config_dimmer_off"));
 
-    select_row(list(), ROW_DIM_TIME);
     key(BUT_RIGHT);
     target = (struct guiTextSelect *)select_row(list(), ROW_DIM_TARGET);
     EXPECT_TRUE(GUI_IsTextSelectEnabled(&target->header));
