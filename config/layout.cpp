@@ -1,12 +1,9 @@
 // Main-page layout section, layout files and template files.
 #include "config/layout.h"
 #include "config/ini.h"
-#include "config/model.h"
+#include "config/names.h"
 #include "core/console.h"
 #include "mixer/inputs.h"
-#include "mixer/mixer_config.h"
-#include "mixer/stdmixer.h"
-#include "mixer/trims.h"
 #include "pages/page_names.h"
 #include "services/timer.h"
 #include <string.h>
@@ -143,26 +140,6 @@ u8 CONFIG_ReadLayout(const char *path)
         CONSOLE_Printf("Failed to parse Layout file: %s\n", path);
         return 0;
     }
-    return 1;
-}
-
-u8 CONFIG_ReadTemplate(const char *name)
-{
-    char path[40];
-    struct ModelReadCtx ctx;
-    clear_model(0);
-    CONFIG_ModelReadStart(&ctx);
-    snprintf(path, sizeof(path), "template/%s", name);
-    if (CONFIG_IniParse(path, CONFIG_ModelIniHandler, &ctx)) {
-        CONSOLE_Printf("Failed to parse Model file: %s\n", path);
-        return 0;
-    }
-    if (ctx.auto_map)
-        MIXER_AdjustForProtocol();
-    MIXER_RegisterTrimButtons();
-    STDMIXER_Preset();
-    if (Model.mixer_mode == MIXER_STANDARD)
-        STDMIXER_SetChannelOrderByProtocol();
     return 1;
 }
 

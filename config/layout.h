@@ -1,6 +1,5 @@
-// Layout files (layout/*.ini: the [gui-128x64] main-page elements and the quick pages) and
-// template files (template/*.ini: model-file syntax read over the current model after
-// clearing only its mixers, templates, trims and swash settings).
+// Layout files (layout/*.ini: the [gui-128x64] main-page elements and the quick pages),
+// also the [gui-...] sections of model and template files.
 #pragma once
 #include "core/model.h"
 #include <stdio.h>
@@ -17,8 +16,5 @@ void create_element(struct Element *element, int type, const s16 *values);
 // Clears the elements and quick pages, reads the layout file. On a reader error prints
 // "Failed to parse Layout file: %s" and returns 0, else 1.
 u8 CONFIG_ReadLayout(const char *path);
-// Reads "template/<name>" over the current model (partial reset first). On a reader error
-// prints "Failed to parse Model file: %s" and returns 0 (what was read stays), else 1.
-u8 CONFIG_ReadTemplate(const char *name);
 // The [gui-128x64] section and the quick pages, as the end of a model file.
 void CONFIG_WriteLayout(FILE *fh);

@@ -1,6 +1,8 @@
 // Model files "models/model%d.ini" (1..255) and "models/default.ini" (0): the Model record
-// as text, the name matching the files use, and the save-when-changed rule.
+// as text, loading a model or a template, and the save-when-changed rule. The words the
+// files use are in config/names.h.
 #pragma once
+#include "config/names.h"  // the words the files use, for callers of the readers
 #include "core/model.h"
 #include <stdio.h>
 
@@ -27,6 +29,10 @@ u8 CONFIG_SaveModelIfNeeded(void);
 // becomes "Model%d".
 void CONFIG_ResetModel(void);
 u8 CONFIG_GetCurrentModel(void);
+// Reads "template/<name>" (model-file syntax) over the current model after clearing only
+// its mixers, templates, trims and swash settings. On a reader error prints "Failed to
+// parse Model file: %s" and returns 0 (what was read stays), else 1.
+u8 CONFIG_ReadTemplate(const char *name);
 // "models/model%d.ini", or "models/default.ini" for 0, into buf (at least 24 bytes).
 const char *CONFIG_ModelFile(char *buf, u8 model_num);
 
@@ -39,25 +45,7 @@ const char *CONFIG_GetCurrentIcon(void);
 // Index of "heli"/"plane" (any case); otherwise prints "Unknown model type: %s" and gives 0.
 enum ModelType CONFIG_ParseModelType(const char *text);
 
-// Name matching: 0 when a and b match position by position, where a lower-case letter
-// matches its upper-case form and a blank matches an underscore.
-int mapstrcasecmp(const char *a, const char *b);
-// Source number of a name (a leading '!' inverts): source names, physical stick names,
-// then other transmitters' switch names; unknown prints "%s: Could not parse Source %s".
-u8 get_source(const char *section, const char *text);
-// Button number of a name (any case); unknown prints "%s: Could not parse Button %s".
-u8 get_button(const char *section, const char *text);
-// Comma-separated numbers into target: kind 0 s8 clamped to -127..127, kind 1 u8 clamped
-// to 0..255, kind 2 s16. Returns the count stored; *end (if given) is where reading stopped.
-int parse_int_list(const char *text, void *target, int max, int kind, const char **end = 0);
-
-// Telemetry layout whose names the model's file uses: DSM for DSM2/DSMX, else DEVO.
-int CONFIG_ModelTelemLayout(void);
-// Short name / name of telemetry value n in the given layout (buffers of 12 bytes).
-const char *CONFIG_TelemShortName(char *buf, int n, int layout);
-const char *CONFIG_TelemName(char *buf, int n, int layout);
-
-// The model-file handler; user is a struct ModelReadCtx.
+// The model-file handler (config/model_read.cpp); user is a struct ModelReadCtx.
 int CONFIG_ModelIniHandler(void *user, const char *section, const char *name, const char *value);
-// The whole record in model-file form (for writing and tests).
+// The whole record in model-file form (config/model_write.cpp; for writing and tests).
 void CONFIG_WriteModelTo(FILE *fh);

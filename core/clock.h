@@ -12,8 +12,8 @@
 
 extern volatile u8 priority_ready;
 
-void CLOCK_Init(void);
-u32 CLOCK_getms(void);  // ms, wraps at 2^32
+void CLOCK_Init(void);  // hardware: starts the 1 ms tick (first after 100 ms)
+u32 CLOCK_getms(void);  // hardware: ms, wraps at 2^32
 void CLOCK_SetMsecCallback(int slot, u32 delay);
 void CLOCK_ClearMsecCallback(int slot);
 void CLOCK_StartTimer(u16 delay, u16 (*cb)(void));
@@ -21,8 +21,8 @@ void CLOCK_StopTimer(void);
 void CLOCK_StartWatchdog(void);
 void CLOCK_ResetWatchdog(void);
 
-// One tick of the handler: protocol slot, slot 0, slot 1. Called with the main thread
-// stopped (timer thread) or from the virtual-time runner.
+// One tick of the handler: protocol slot, slot 0, slot 1. The hardware calls it through
+// host_tick, with the main thread stopped (timer thread) or from the virtual clock.
 void ALARMhandler(void);
 void medium_priority_cb(void);
 

@@ -8,9 +8,9 @@ s16 Channels[NUM_OUT_CHANNELS];
 
 void MIXER_SetDefaultLimit(struct Limit *limit)
 {
-    limit->max = 150;
-    limit->min = 150;
-    limit->servoscale = 100;
+    limit->max = LIMIT_DEFAULT_MAX;
+    limit->min = LIMIT_DEFAULT_MIN;
+    limit->servoscale = LIMIT_DEFAULT_SCALE;
     limit->servoscale_neg = 0;
 }
 
@@ -29,17 +29,17 @@ void clear_model(u8 full)
         Model.swash_invert = 0;
     }
     for (int i = 0; i < 3; i++)
-        Model.swashmix[i] = 60;
+        Model.swashmix[i] = SWASH_DEFAULT_MIX;
     for (int i = 0; i < NUM_MIXERS; i++) {
-        Model.mixers[i].scalar = 100;
-        Model.mixers[i].usetrim = 1;
+        Model.mixers[i].scalar = MIXER_DEFAULT_SCALAR;
+        Model.mixers[i].usetrim = MIXER_DEFAULT_USETRIM;
     }
     for (int i = 0; i < NUM_OUT_CHANNELS; i++)
         MIXER_SetDefaultLimit(&Model.limits[i]);
     for (int i = 0; i < NUM_TRIMS; i++)
-        Model.trims[i].step = 1;
+        Model.trims[i].step = TRIM_DEFAULT_STEP;
     for (int i = 0; i < MAX_PPM_IN_CHANNELS; i++)
         Model.ppm_map[i] = -1;
-    Model.ppmin_centerpw = 1500;
-    Model.ppmin_deltapw = 400;
+    Model.ppmin_centerpw = PPMIN_DEFAULT_CENTERPW;
+    Model.ppmin_deltapw = PPMIN_DEFAULT_DELTAPW;
 }

@@ -92,6 +92,17 @@ struct Mixer {
     u8 unused_flags : 3;
 };
 
+// What a cleared model holds (clear_model); the model writer leaves these values out.
+#define MIXER_DEFAULT_SCALAR 100  // %
+#define MIXER_DEFAULT_USETRIM 1
+#define TRIM_DEFAULT_STEP 1
+#define SWASH_DEFAULT_MIX 60      // %
+#define LIMIT_DEFAULT_MAX 150     // %
+#define LIMIT_DEFAULT_MIN 150     // % below zero
+#define LIMIT_DEFAULT_SCALE 100   // %
+#define PPMIN_DEFAULT_CENTERPW 1500  // us
+#define PPMIN_DEFAULT_DELTAPW 400    // us
+
 struct Limit {
     u8 flags;          // CH_REVERSE, CH_FAILSAFE_EN
     u8 safetysw;       // source

@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "core/hardware.h"
 #include "core/model.h"
-#include "core/placeholders.h"
 #include "pages/pages.h"
 #include "gui/gui.h"
 #include "config/model.h"
@@ -39,8 +38,6 @@ void Init(void)
     SPI_FlashBlockWriteEnable(1);
     PPMin_TIM_Init();
 }
-
-#define ENTER_BUTTON_MASK 0x1000
 
 static void power_off(void)
 {
@@ -93,7 +90,7 @@ void FW_Main(void)
     if (PWR_CheckPowerSwitch())
         PWR_Shutdown();
     LCD_Clear(0);
-    if ((ScanButtons() & ENTER_BUTTON_MASK) || !FS_Mount()) {
+    if ((ScanButtons() & CHAN_ButtonMask(BUT_ENTER)) || !FS_Mount()) {
         LCD_DrawUSBLogo(LCD_WIDTH, LCD_HEIGHT);
         USB_Connect();
         LCD_Clear(0);

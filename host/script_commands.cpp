@@ -2,7 +2,6 @@
 #include "core/console.h"
 #include "core/hardware.h"
 #include "core/model.h"
-#include "core/placeholders.h"
 #include "config/model.h"
 #include "config/tx.h"
 #include "emu/emu.h"
@@ -11,6 +10,7 @@
 #include "host/telemetry_script.h"
 #include "host/script.h"
 #include "protocol/protocol.h"
+#include "pages/pages.h"
 #include "host/service_commands.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -92,6 +92,7 @@ void run_bind(const char *) { PROTOCOL_BindPressed(); }
 void run_print_channels(const char *) { print_values("channels:", Channels, NUM_OUT_CHANNELS); }
 void run_print_raw(const char *) { print_values("raw:", raw, NUM_SOURCES + 1); }
 void run_print_screen(const char *) { SCRIPT_PrintScreen(); }
+void run_print_page(const char *) { PAGE_PrintState(); }
 
 const char *check_screenshot(const char *args)
 {
@@ -121,6 +122,7 @@ const struct ScriptCommand script_commands[] = {
     {"print channels", check_none, run_print_channels},
     {"print raw", check_none, run_print_raw},
     {"print screen", check_none, run_print_screen},
+    {"print page", check_none, run_print_page},
     {"screenshot", check_screenshot, run_screenshot},
     {"print sound", SCRIPT_CheckPrintSound, SCRIPT_RunPrintSound},
     {"print telemetry", check_none, SCRIPT_RunPrintTelemetry},

@@ -1,5 +1,6 @@
 #include "host/window_setup.h"
 #include "config/model.h"
+#include "config/names.h"
 #include "config/tx.h"
 #include "emu/emu.h"
 #include "mixer/inputs.h"
@@ -8,8 +9,6 @@
 #include <string.h>
 
 namespace {
-const char *const tx_stick_names[4] = {"RIGHT_H", "LEFT_V", "RIGHT_V", "LEFT_H"};
-
 // Fields 0..3 show the physical sticks, 4..11 the switch positions.
 void input_label(char *label, int i)
 {

@@ -148,7 +148,7 @@ void MIXER_InitMixer(struct Mixer *mixer, int ch)
     mixer->src = (u8)(ch + 1);
     mixer->dest = (u8)ch;
     mixer->sw = 0;
-    mixer->scalar = 100;
+    mixer->scalar = MIXER_DEFAULT_SCALAR;
     mixer->offset = 0;
     mixer->curve.type = CURVE_EXPO;
     memset(mixer->curve.points, 0, sizeof(mixer->curve.points));

@@ -7,6 +7,7 @@
 #include "protocol/protocol.h"
 #include "services/music.h"
 #include "core/version.h"
+#include "core/console.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -227,11 +228,19 @@ void PAGE_SaveMixerSetup(u8 channel, const struct Limit *limit, u8 tmpl,
     BUTTON_InterruptLongPress();
 }
 
-const char *PAGE_DebugName(void)
+void PAGE_PrintState(void)
 {
-    static char buf[40];
-    snprintf(buf, sizeof(buf), "page: %d %s", cur_page, cur_page == PAGEID_MENU ? "Menu" : pages[cur_page].pageName);
-    return buf;
+    const char *name = cur_page == PAGEID_MENU ? MENU_Title() : pages[cur_page].pageName;
+    CONSOLE_Printf("page: %d %s%s\n", cur_page, name, modal ? " (modal)" : "");
+    const char *text = PAGE_DialogText();
+    if (!text)
+        return;
+    char line[DIALOG_TEXT_LEN];
+    size_t i = 0;
+    for (; text[i] && i < sizeof(line) - 1; i++)
+        line[i] = text[i] == '\n' ? ' ' : text[i];
+    line[i] = 0;
+    CONSOLE_Printf("dialog: %s\n", line);
 }
 
 void PAGE_Reset(void)
@@ -244,6 +253,7 @@ void PAGE_Reset(void)
     memset(&gui_objs, 0, sizeof(gui_objs));
     memset(&pagemem, 0, sizeof(pagemem));
     MENU_Reset();
+    DIALOG_Reset();
     SPLASH_Reset();
     TGLICO_Reset();
     TXCONFIG_Reset();

@@ -9,6 +9,7 @@
 // Each page's own records, one header per page (add yours here and below, one line each).
 #include "pages/menus.h"
 #include "pages/main_page.h"
+#include "pages/dialogs.h"
 #include "pages/small_pages.h"
 #include "pages/toggle_select.h"
 #include "pages/reorder_list.h"
@@ -120,5 +121,7 @@ void PAGE_MenuExit(void);
 
 // For tests: forget every page's and the manager's state, as before PAGE_Init.
 void PAGE_Reset(void);
-// One line per object for `print gui`: page id and name first.
-const char *PAGE_DebugName(void);
+// Console lines of the script's page view: "page: ID NAME" (the menu's title for the
+// menu page, " (modal)" while page changes are refused), then "dialog: TEXT" with the
+// open system dialog's text on one line.
+void PAGE_PrintState(void);

@@ -2,15 +2,14 @@
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/hardware.h"
-
-#define ENTER_BUTTON_MASK 0x1000
+#include "core/model.h"
 
 static void wait_enter(int pressed)
 {
     CONSOLE_Printf(pressed ? "Wait Press\n" : "Wait Release\n");
     for (;;) {
         CLOCK_ResetWatchdog();
-        int held = (ScanButtons() & ENTER_BUTTON_MASK) != 0;
+        int held = (ScanButtons() & CHAN_ButtonMask(BUT_ENTER)) != 0;
         if (held == pressed) {
             CONSOLE_Printf(pressed ? "Pressed\n" : "Released\n");
             return;

@@ -61,13 +61,15 @@ static const char *const gps_short_names[] = {"Latitude", "Longitude", "Altitude
 
 static int is_dsm(const struct Telemetry *t) { return t->flags & TELEMFLAG_DSM; }
 
-// Layout value n (1..10), or NULL for GPS and unknown numbers.
-static const struct ValueDesc *layout_value(int n)
+// Layout value n (1..10) of a layout, or NULL for GPS and unknown numbers.
+static const struct ValueDesc *value_in(int n, int layout)
 {
     if (n < 0 || n >= NUM_LAYOUT_VALUES)
         return NULL;
-    return is_dsm(&Telemetry) ? &dsm_values[n] : &devo_values[n];
+    return layout == TELEM_DSM ? &dsm_values[n] : &devo_values[n];
 }
+
+static const struct ValueDesc *layout_value(int n) { return value_in(n, TELEMETRY_Type()); }
 
 void TELEMETRY_SetType(int type)
 {
@@ -205,16 +207,23 @@ char *TELEMETRY_GetValueStrByValue(char *buffer, int n, s32 value)
     return buffer;
 }
 
-const char *TELEMETRY_Name(char *buffer, int n)
+const char *TELEMETRY_Name(char *buffer, int n) { return TELEMETRY_LayoutName(buffer, n, TELEMETRY_Type()); }
+
+const char *TELEMETRY_ShortName(char *buffer, int n)
 {
-    const struct ValueDesc *d = layout_value(n);
+    return TELEMETRY_LayoutShortName(buffer, n, TELEMETRY_Type());
+}
+
+const char *TELEMETRY_LayoutName(char *buffer, int n, int layout)
+{
+    const struct ValueDesc *d = value_in(n, layout);
     strcpy(buffer, d ? d->name : "");
     return buffer;
 }
 
-const char *TELEMETRY_ShortName(char *buffer, int n)
+const char *TELEMETRY_LayoutShortName(char *buffer, int n, int layout)
 {
-    const struct ValueDesc *d = layout_value(n);
+    const struct ValueDesc *d = value_in(n, layout);
     if (d)
         strcpy(buffer, d->short_name);
     else if (n >= TELEM_GPS_LAT && n <= TELEM_GPS_LAST)

@@ -79,6 +79,9 @@ char *TELEMETRY_GetValueStrByValue(char *buffer, int n, s32 value);
 // buffers of at least 12 bytes. Unknown numbers give the empty text.
 const char *TELEMETRY_Name(char *buffer, int n);
 const char *TELEMETRY_ShortName(char *buffer, int n);
+// The same for a given layout (TELEM_DEVO, TELEM_DSM), whatever the live one is.
+const char *TELEMETRY_LayoutName(char *buffer, int n, int layout);
+const char *TELEMETRY_LayoutShortName(char *buffer, int n, int layout);
 // Upper bound of an alarm threshold for value n (0 = not an alarm source).
 int TELEMETRY_GetMaxValue(int n);
 

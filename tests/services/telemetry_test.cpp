@@ -132,6 +132,13 @@ TEST_F(Telem, NamesAndMaxima)
         EXPECT_STREQ(TELEMETRY_Name(a, c.n), c.name) << c.n;
         EXPECT_STREQ(TELEMETRY_ShortName(b, c.n), c.short_name) << c.n;
         EXPECT_EQ(TELEMETRY_GetMaxValue(c.n), c.max) << c.n;
+        // Asked by layout, with the other layout live (model files name DSM alarms while
+        // DEVO runs): the same names, and the live layout stays.
+        int other = c.layout == TELEM_DSM ? TELEM_DEVO : TELEM_DSM;
+        TELEMETRY_SetType(other);
+        EXPECT_STREQ(TELEMETRY_LayoutName(a, c.n, c.layout), c.name) << c.n;
+        EXPECT_STREQ(TELEMETRY_LayoutShortName(b, c.n, c.layout), c.short_name) << c.n;
+        EXPECT_EQ(TELEMETRY_Type(), other) << c.n;
     }
 }
 

@@ -1,0 +1,73 @@
+// Key and section names of the model file, shared by its reader and writer.
+#pragma once
+
+inline constexpr char MODEL_NAME[] = "name";
+inline constexpr char MODEL_ICON[] = "icon";
+inline constexpr char MODEL_TYPE[] = "type";
+inline constexpr char MODEL_TEMPLATE[] = "template";
+inline constexpr char MODEL_AUTOMAP[] = "automap";
+inline constexpr char MODEL_MIXERMODE[] = "mixermode";
+inline constexpr char PERMANENT_TIMER[] = "permanent_timer";
+inline constexpr char SECTION_RADIO[] = "radio";
+inline constexpr char RADIO_PROTOCOL[] = "protocol";
+inline constexpr char RADIO_NUM_CHANNELS[] = "num_channels";
+inline constexpr char RADIO_FIXED_ID[] = "fixed_id";
+inline constexpr char RADIO_TX_POWER[] = "tx_power";
+inline constexpr char SECTION_PROTO_OPTS[] = "protocol_opts";
+inline constexpr char SECTION_MIXER[] = "mixer";
+inline constexpr char MIXER_SOURCE[] = "src";
+inline constexpr char MIXER_DEST[] = "dest";
+inline constexpr char MIXER_SWITCH[] = "switch";
+inline constexpr char MIXER_SCALAR[] = "scalar";
+inline constexpr char MIXER_OFFSET[] = "offset";
+inline constexpr char MIXER_USETRIM[] = "usetrim";
+inline constexpr char MIXER_MUXTYPE[] = "muxtype";
+inline constexpr char MIXER_CURVETYPE[] = "curvetype";
+inline constexpr char MIXER_CURVE_POINTS[] = "points";
+inline constexpr char MIXER_CURVE_SMOOTH[] = "smooth";
+inline constexpr char SECTION_CHANNEL[] = "channel";
+inline constexpr char CHAN_LIMIT_REVERSE[] = "reverse";
+inline constexpr char CHAN_LIMIT_SAFETYSW[] = "safetysw";
+inline constexpr char CHAN_LIMIT_SAFETYVAL[] = "safetyval";
+inline constexpr char CHAN_LIMIT_FAILSAFE[] = "failsafe";
+inline constexpr char CHAN_LIMIT_MAX[] = "max";
+inline constexpr char CHAN_LIMIT_MIN[] = "min";
+inline constexpr char CHAN_LIMIT_SPEED[] = "speed";
+inline constexpr char CHAN_SUBTRIM[] = "subtrim";
+inline constexpr char CHAN_SCALAR_NEG[] = "scalar-";
+inline constexpr char SECTION_VIRTCHAN[] = "virtchan";
+inline constexpr char SECTION_PPMIN[] = "ppm-in";
+inline constexpr char PPMIN_MAP[] = "map";
+inline constexpr char PPMIN_MODE[] = "mode";
+inline constexpr char PPMIN_CENTERPW[] = "centerpw";
+inline constexpr char PPMIN_DELTAPW[] = "deltapw";
+inline constexpr char SECTION_TRIM[] = "trim";
+inline constexpr char TRIM_SOURCE[] = "src";
+inline constexpr char TRIM_SWITCH[] = "switch";
+inline constexpr char TRIM_POS[] = "pos";
+inline constexpr char TRIM_NEG[] = "neg";
+inline constexpr char TRIM_STEP[] = "step";
+inline constexpr char TRIM_VALUE[] = "value";
+inline constexpr char SECTION_SWASH[] = "swash";
+inline constexpr char SWASH_TYPE[] = "type";
+inline constexpr char SWASH_AIL_INV[] = "ail_inv";
+inline constexpr char SWASH_ELE_INV[] = "ele_inv";
+inline constexpr char SWASH_COL_INV[] = "col_inv";
+inline constexpr char SWASH_AILMIX[] = "ail_mix";
+inline constexpr char SWASH_ELEMIX[] = "ele_mix";
+inline constexpr char SWASH_COLMIX[] = "col_mix";
+inline constexpr char SECTION_TIMER[] = "timer";
+inline constexpr char TIMER_TYPE[] = "type";
+inline constexpr char TIMER_SOURCE[] = "src";
+inline constexpr char TIMER_RESETSRC[] = "resetsrc";
+inline constexpr char TIMER_TIME[] = "time";
+inline constexpr char TIMER_VAL[] = "val";
+inline constexpr char SECTION_SAFETY[] = "safety";
+inline constexpr char SECTION_TELEMALARM[] = "telemalarm";
+inline constexpr char TELEM_SRC[] = "source";
+inline constexpr char TELEM_ABOVE[] = "above";
+inline constexpr char TELEM_VALUE[] = "value";
+
+// Word i of a value table, "" past its end.
+#define WORD(table, i) ((unsigned)(i) < ARRAY_SIZE(table) ? (table)[i] : "")
+#define FIND_WORD(table, word) CONFIG_FindWord(table, ARRAY_SIZE(table), word)
