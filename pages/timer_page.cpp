@@ -8,7 +8,7 @@
 #include "mixer/stdmixer.h"
 #include "services/buttons.h"
 #include "services/timer.h"
-#include "core/placeholders.h"
+#include "pages/dialogs.h"
 #include <stdio.h>
 
 static struct timer_obj *const gp = &gui_objs.u.timer;

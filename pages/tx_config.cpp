@@ -12,7 +12,7 @@
 #include "services/buttons.h"
 #include "services/music.h"
 #include "services/timer.h"
-#include "core/placeholders.h"
+#include "pages/dialogs.h"
 #include <stdio.h>
 #include <string.h>
 

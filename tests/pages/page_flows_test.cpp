@@ -6,8 +6,9 @@
 #include <string>
 
 namespace {
-// From power-on (3.5 s splash) to a page through the menus.
-const std::string kStart = "wait 4000\n";
+// From power-on to a page through the menus. The trainer (DEVO without a fixed id) binds
+// for 12 s at start, and its binding dialog holds the buttons until then.
+const std::string kStart = "wait 13000\n";
 const std::string kTxConfig = kStart + "key Return\nkey Down\nkey Return\nkey Return\n";
 const std::string kChanMon = kStart + "key Return\nkey Down\nkey Return\nkey Down\nkey Return\n";
 const std::string kTelemMon =
@@ -98,7 +99,7 @@ std::string screen_row(const std::string &out, int nth, int y)
             screen = seen++;
         if (screen == nth && line_in_screen == y)
             return line;
-        line_in_screen++;
+        line_in_screen = (line_in_screen + 1) % 64;  // screens may follow each other directly
     }
     return "";
 }
@@ -266,9 +267,9 @@ TEST(TelemetryFlow, AlarmSetOnThePageSoundsOnInjectedTelemetry)
 TEST(TelemetryFlow, MonitorShowsValuesFromTheTelemetryCommandAndFromPackets)
 {
     // Bat (Volt1) 7.4 V by command; then a flight-log packet: fades A 5, frame loss 18,
-    // receiver (Volt2) 5.0 V.
+    // receiver (Volt2) 5.0 V, heard at a listening step about 17 s later.
     std::string script = kTelemMon + "telemetry 7 74\nwait 300\nprint screen\n"
-                         "radio 7F 00 00 05 00 00 00 00 00 00 00 12 00 00 01 F4\nwait 30000\n"
+                         "radio 7F 00 00 05 00 00 00 00 00 00 00 12 00 00 01 F4\nwait 19000\n"
                          "print telemetry\nprint screen\n";
     HeadlessResult r = run_headless(script, dsm_model_dir());
     ASSERT_EQ(r.status, 0) << r.err;
