@@ -190,7 +190,7 @@ static void load_press_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
     (void)data;
-    MODELPage_ShowLoadSave(LOADSAVE_LOAD_LAYOUT, PAGE_MainLayoutInit);
+    MODELPage_ShowLoadSave(LOADSAVE_LAYOUT, PAGE_MainLayoutInit);
 }
 
 static int row_size_cb(int absrow, void *data)

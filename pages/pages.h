@@ -13,6 +13,9 @@
 #include "pages/small_pages.h"
 #include "pages/toggle_select.h"
 #include "pages/reorder_list.h"
+#include "pages/model_setup.h"
+#include "pages/model_load.h"
+#include "pages/mixer_page.h"
 #include "pages/pending_pages.h"
 #include "pages/tx_config.h"
 #include "pages/timer_page.h"
@@ -51,6 +54,9 @@ struct gui_objs_t {
         struct usb_obj usb;
         struct tglico_obj tglico;
         struct reorder_obj reorder;
+        struct modelpage_obj modelpage;
+        struct loadsave_obj loadsave;
+        struct mixpage_obj mixpage;
         struct txconfig_obj tx_config;
         struct timer_obj timer;
         struct trim_obj trim;
@@ -68,6 +74,9 @@ union pagemem_t {
     struct menu_page menu_page;
     struct main_page main_page;
     struct tglico_page tglico_page;
+    struct model_page model_page;
+    struct loadsave_page loadsave_page;
+    struct mixer_page mixer_page;
     struct txconfig_page tx_config;
     struct timer_page timer;
     struct trim_page trim;
@@ -122,6 +131,6 @@ void PAGE_MenuExit(void);
 // For tests: forget every page's and the manager's state, as before PAGE_Init.
 void PAGE_Reset(void);
 // Console lines of the script's page view: "page: ID NAME" (the menu's title for the
-// menu page, " (modal)" while page changes are refused), then "dialog: TEXT" with the
-// open system dialog's text on one line.
+// menu page, " (modal)" while page changes are refused), "selected: TEXT" for a selected
+// label or button, then "dialog: TEXT" with the open system dialog's text on one line.
 void PAGE_PrintState(void);

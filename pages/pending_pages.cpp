@@ -1,6 +1,5 @@
 // Stand-ins for the pages not built yet (see pending_pages.h).
 #include "pages/pages.h"
-#include "core/console.h"
 
 static u8 pending_action_cb(u32 buttons, u8 flags, void *data)
 {
@@ -31,13 +30,3 @@ void PAGE_GyroSenseInit(int) { pending_page(PAGEID_GYROSENSE); }
 void PAGE_SwashInit(int) { pending_page(PAGEID_SWASH); }
 void PAGE_FailSafeInit(int) { pending_page(PAGEID_FAILSAFE); }
 void PAGE_SwitchAssignInit(int) { pending_page(PAGEID_SWITCHASSIGN); }
-void PAGE_MixerInit(int) { pending_page(PAGEID_MIXER); }
-void PAGE_MixerEvent(void) {}
-void PAGE_ModelInit(int) { pending_page(PAGEID_MODELCFG); }
-void PAGE_ModelEvent(void) {}
-void PAGE_ModelExit(void) {}
-void MODELPage_ShowLoadSave(int mode, void (*return_page)(int page))
-{
-    CONSOLE_Printf("Load page %d: not built yet\n", mode);
-    return_page(-1);
-}

@@ -16,11 +16,3 @@ void PAGE_GyroSenseInit(int page);
 void PAGE_SwashInit(int page);
 void PAGE_FailSafeInit(int page);
 void PAGE_SwitchAssignInit(int page);
-void PAGE_MixerInit(int page);
-void PAGE_MixerEvent(void);
-void PAGE_ModelInit(int page);
-void PAGE_ModelEvent(void);
-void PAGE_ModelExit(void);
-// Model load and save page; until it exists the caller's page is rebuilt at once.
-#define LOADSAVE_LOAD_LAYOUT 4
-void MODELPage_ShowLoadSave(int mode, void (*return_page)(int page));
