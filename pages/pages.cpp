@@ -279,4 +279,9 @@ void PAGE_Reset(void)
     TGLICO_Reset();
     MODELPAGE_Reset();
     MIXPAGE_Reset();
+    TXCONFIG_Reset();
+    TIMERPAGE_Reset();
+    TRIMPAGE_Reset();
+    TELEMPAGE_Reset();
+    LAYOUTPAGE_Reset();
 }
