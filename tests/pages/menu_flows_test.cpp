@@ -54,15 +54,7 @@ TEST(MenuFlows, EveryMenuEntryOpensItsPage)
         HeadlessResult r = run_headless(std::string(TO_MAIN) + c.open + walk(c.entries),
                                         model_data(c.model));
         ASSERT_EQ(r.status, 0) << r.err;
-        std::string views = gui_views(r.out), pages;
-        // only the page of each view: what the pages select is theirs to test
-        for (size_t at = 0, end; (end = views.find('\n', at)) != std::string::npos; at = end + 1) {
-            std::string v = views.substr(at, end - at);
-            if (v.rfind("1 ", 0) != 0)
-                v = v.substr(0, v.find(" | "));
-            pages += v + "\n";
-        }
-        EXPECT_EQ(pages, c.pages) << c.open;
+        EXPECT_EQ(gui_views(r.out), c.pages) << c.open;
     }
 }
 

@@ -18,6 +18,6 @@ std::string countdown_data();
 std::string safety_data(const std::string &protocol);
 // `print gui` after each step.
 #define GUI_STEP(keys) keys "wait 100\nprint gui\n"
-// One line per `print gui` block of out: "ID NAME" of the page, then " | " and the text of
-// the selected object when there is one.
+// One line per `print gui` block of out: "ID NAME" of the page and, on the menu page,
+// " | " and the text of the selected entry.
 std::string gui_views(const std::string &out);
