@@ -256,4 +256,5 @@ void PAGE_Reset(void)
     DIALOG_Reset();
     SPLASH_Reset();
     TGLICO_Reset();
+    STDPAGE_Reset();
 }

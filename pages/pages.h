@@ -13,6 +13,7 @@
 #include "pages/small_pages.h"
 #include "pages/toggle_select.h"
 #include "pages/reorder_list.h"
+#include "pages/std_pages.h"
 #include "pages/pending_pages.h"
 
 enum PageID {
@@ -45,6 +46,14 @@ struct gui_objs_t {
         struct usb_obj usb;
         struct tglico_obj tglico;
         struct reorder_obj reorder;
+        struct stdchan_obj stdchan;
+        struct stdtravel_obj stdtravel;
+        struct stdhold_obj stdhold;
+        struct stdswitch_obj stdswitch;
+        struct stdcurve_obj stdcurve;
+        struct stddrexp_obj stddrexp;
+        struct stdgyro_obj stdgyro;
+        struct stdswash_obj stdswash;
     } u;
 };
 extern struct gui_objs_t gui_objs;
@@ -54,6 +63,7 @@ union pagemem_t {
     struct menu_page menu_page;
     struct main_page main_page;
     struct tglico_page tglico_page;
+    struct std_page std_page;
 };
 extern union pagemem_t pagemem;
 

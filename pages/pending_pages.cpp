@@ -17,19 +17,6 @@ static void pending_page(enum PageID id)
     PAGE_ShowHeader(pages[id].pageName);
 }
 
-void PAGE_ReverseInit(int) { pending_page(PAGEID_REVERSE); }
-void PAGE_DrExpInit(int) { pending_page(PAGEID_DREXP); }
-void PAGE_CurvesEvent(void) {}
-void PAGE_SubtrimInit(int) { pending_page(PAGEID_SUBTRIM); }
-void PAGE_TravelAdjInit(int) { pending_page(PAGEID_TRAVELADJ); }
-void PAGE_TravelAdjExit(void) {}
-void PAGE_ThroCurvesInit(int) { pending_page(PAGEID_THROCURVES); }
-void PAGE_PitCurvesInit(int) { pending_page(PAGEID_PITCURVES); }
-void PAGE_ThroHoldInit(int) { pending_page(PAGEID_THROHOLD); }
-void PAGE_GyroSenseInit(int) { pending_page(PAGEID_GYROSENSE); }
-void PAGE_SwashInit(int) { pending_page(PAGEID_SWASH); }
-void PAGE_FailSafeInit(int) { pending_page(PAGEID_FAILSAFE); }
-void PAGE_SwitchAssignInit(int) { pending_page(PAGEID_SWITCHASSIGN); }
 void PAGE_MixerInit(int) { pending_page(PAGEID_MIXER); }
 void PAGE_MixerEvent(void) {}
 void PAGE_ModelInit(int) { pending_page(PAGEID_MODELCFG); }
