@@ -190,8 +190,17 @@ static struct GuiObject *last_selectable(struct guiScrollable *s)
     return last;
 }
 
+static u8 in_list(const struct GuiObject *head, const struct GuiObject *obj)
+{
+    for (const struct GuiObject *o = head; o; o = o->next)
+        if (o == obj)
+            return 1;
+    return 0;
+}
+
 // The first selectable object of visible row relrow, trying columns from the start
-// (dir 1) or from the end (dir -1) of the row.
+// (dir 1) or from the end (dir -1) of the row. A row without one gives the window's
+// selectable object nearest to it: the last one for the bottom row, else the first.
 static struct GuiObject *row_object(struct guiScrollable *s, int relrow, int dir)
 {
     if (s->getobj_cb) {
@@ -199,12 +208,13 @@ static struct GuiObject *row_object(struct guiScrollable *s, int relrow, int dir
             struct GuiObject *o = s->getobj_cb(relrow, dir > 0 ? i : -1 - i, s->data);
             if (!o)
                 break;
-            if (can_select(o))
+            // Only a built row object: a page may hand back the record of a column this
+            // row does not have.
+            if (can_select(o) && (o->flags & OBJ_IN_USE) && in_list(s->head, o))
                 return o;
         }
     }
-    // Without an answer: the first or last selectable object of the window.
-    return dir > 0 ? nth_selectable(s, 0) : last_selectable(s);
+    return relrow == s->visible_rows - 1 ? last_selectable(s) : nth_selectable(s, 0);
 }
 
 struct GuiObject *GUI_ScrollableGetNextSelectable(struct guiScrollable *s,
@@ -259,14 +269,6 @@ struct GuiObject *GUI_ScrollableGetPrevSelectable(struct guiScrollable *s,
     return last ? last : &s->header;
 }
 
-static u8 in_list(const struct GuiObject *head, const struct GuiObject *obj)
-{
-    for (const struct GuiObject *o = head; o; o = o->next)
-        if (o == obj)
-            return 1;
-    return 0;
-}
-
 struct guiScrollable *GUI_FindScrollableParent(struct GuiObject *obj)
 {
     for (struct GuiObject *o = objHEAD; o; o = o->next)
@@ -282,13 +284,30 @@ struct GuiObject *GUI_GetScrollableObj(struct guiScrollable *s, int row, int col
     return s->getobj_cb(row - s->cur_row, col, s->data);
 }
 
-// The first row of a window that ends with the last row.
-static int last_window_start(struct guiScrollable *s)
+// Whether a window from first row f, built as create_scrollable_objs builds it, shows
+// row last.
+static u8 window_shows(const struct guiScrollable *s, int f, int last)
 {
-    int units = 0, r = s->item_count - 1;
-    for (; r >= 0 && units + row_size(s, r) <= s->max_visible_rows; r--)
-        units += row_size(s, r);
-    return r + 1;
+    int y = 0, i = 0;
+    for (int j = f; y < s->header.box.height && j < s->item_count; j++) {
+        int c = row_size(s, j);
+        if (i + c > s->max_visible_rows)
+            return 0;
+        if (j == last)
+            return 1;
+        y += c * s->row_height;
+        i++;
+    }
+    return 0;
+}
+
+// The first row of the window that ends with the last row.
+static int last_window_start(const struct guiScrollable *s)
+{
+    int f = s->item_count - 1;
+    while (f > 0 && window_shows(s, f - 1, s->item_count - 1))
+        f--;
+    return f < 0 ? 0 : f;
 }
 
 struct GuiObject *GUI_ShowScrollableRowCol(struct guiScrollable *s, int row, int col)
