@@ -6,6 +6,7 @@
 #include "config/tx.h"
 #include "emu/emu.h"
 #include "emu/host.h"
+#include "host/gui_view.h"
 #include "host/radio_script.h"
 #include "host/telemetry_script.h"
 #include "host/script.h"
@@ -93,6 +94,7 @@ void run_print_channels(const char *) { print_values("channels:", Channels, NUM_
 void run_print_raw(const char *) { print_values("raw:", raw, NUM_SOURCES + 1); }
 void run_print_screen(const char *) { SCRIPT_PrintScreen(); }
 void run_print_page(const char *) { PAGE_PrintState(); }
+void run_print_gui(const char *) { SCRIPT_PrintGui(); }
 
 const char *check_screenshot(const char *args)
 {
@@ -123,6 +125,7 @@ const struct ScriptCommand script_commands[] = {
     {"print raw", check_none, run_print_raw},
     {"print screen", check_none, run_print_screen},
     {"print page", check_none, run_print_page},
+    {"print gui", check_none, run_print_gui},
     {"screenshot", check_screenshot, run_screenshot},
     {"print sound", SCRIPT_CheckPrintSound, SCRIPT_RunPrintSound},
     {"print telemetry", check_none, SCRIPT_RunPrintTelemetry},

@@ -100,7 +100,8 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     if (!e)
         return 0;
     labelDesc.style = LABEL_LEFT_ROW;
-    GUI_CreateLabelBox(&gui->idx[relrow], 0, y, 16, 12, &Display.styles[STYLE_TINY], idx_cb,
+    // two rows lower, so the tiny digits stand on the name's baseline
+    GUI_CreateLabelBox(&gui->idx[relrow], 0, y + 2, 16, 10, &Display.styles[STYLE_TINY], idx_cb,
                        NULL, (const void *)(intptr_t)absrow);
     GUI_CreateLabelBox(&gui->name[relrow], 17, y, 0, 12, &labelDesc, name_cb, menu_press_cb,
                        (const void *)(intptr_t)(e - menus));

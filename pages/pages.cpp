@@ -117,6 +117,11 @@ void PAGE_SetActionCB(ButtonCallback callback) { ActionCB = callback; }
 
 enum PageID PAGE_GetID(void) { return (enum PageID)cur_page; }
 
+const char *PAGE_ShownName(void)
+{
+    return cur_page == PAGEID_MENU ? MENU_Title() : pages[cur_page].pageName;
+}
+
 void PAGE_ShowHeaderWithHeight(const char *title, u8 font, u8 width, u8 height)
 {
     struct LabelDesc desc = {font, 0xFFFF, 0, 1, LABEL_UNDERLINE};
@@ -228,10 +233,26 @@ void PAGE_SaveMixerSetup(u8 channel, const struct Limit *limit, u8 tmpl,
     BUTTON_InterruptLongPress();
 }
 
+// Text of a label or button, or NULL.
+static const char *object_text(guiObject_t *obj)
+{
+    if (obj && obj->type == TYPE_LABEL) {
+        struct guiLabel *l = (struct guiLabel *)obj;
+        return l->strCallback ? l->strCallback(obj, l->cb_data) : (const char *)l->cb_data;
+    }
+    if (obj && obj->type == TYPE_BUTTON) {
+        struct guiButton *b = (struct guiButton *)obj;
+        return b->strCallback ? b->strCallback(obj, b->cb_data) : (const char *)b->cb_data;
+    }
+    return NULL;
+}
+
 void PAGE_PrintState(void)
 {
-    const char *name = cur_page == PAGEID_MENU ? MENU_Title() : pages[cur_page].pageName;
-    CONSOLE_Printf("page: %d %s%s\n", cur_page, name, modal ? " (modal)" : "");
+    CONSOLE_Printf("page: %d %s%s\n", cur_page, PAGE_ShownName(), modal ? " (modal)" : "");
+    const char *sel = object_text(GUI_GetSelected());
+    if (sel)
+        CONSOLE_Printf("selected: %s\n", sel);
     const char *text = PAGE_DialogText();
     if (!text)
         return;
@@ -258,4 +279,9 @@ void PAGE_Reset(void)
     TGLICO_Reset();
     MODELPAGE_Reset();
     MIXPAGE_Reset();
+    TXCONFIG_Reset();
+    TIMERPAGE_Reset();
+    TRIMPAGE_Reset();
+    TELEMPAGE_Reset();
+    LAYOUTPAGE_Reset();
 }

@@ -36,6 +36,8 @@ void GuiTest::SetUp()
 
 void GuiTest::TearDown()
 {
+    GUI_RemoveAllObjects();  // the fixture's records and their handlers go away with it
+    GUI_Reset();
     ASSERT_EQ(0, chdir(old_cwd.c_str()));
     TestBase::TearDown();
 }

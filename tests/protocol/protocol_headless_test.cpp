@@ -31,8 +31,8 @@ TEST(ProtocolHeadless, StartHeldBySafetyBeginsOnceSticksAreCentred)
               "page: 24 Welcome\n"             // closed by itself: AIL is centred now
               "page: 24 Welcome\ndialog: Binding... Press ENT to stop 11 seconds left\n");
     size_t radio = r.out.find("Radio Channels: 04 08 0c\n");
-    EXPECT_LT(r.out.find("page: 24 Welcome\ndialog: \n"), radio);
-    EXPECT_GT(r.out.find("page: 24 Welcome\npage"), radio) << "the radio starts on closing";
+    EXPECT_LT(r.out.find("dialog: \n"), radio);
+    EXPECT_GT(r.out.find("dialog: Binding"), radio) << "the radio starts on closing";
 }
 
 TEST(ProtocolHeadless, UnsafeThrottleChannelKeepsTheRadioQuiet)

@@ -79,7 +79,7 @@ std::vector<int> printed_values(const std::string &out, const std::string &label
     return v;
 }
 
-std::string page_views(const std::string &out)
+std::string page_views(const std::string &out, bool selection)
 {
     std::istringstream in(out);
     std::string line, view, last, result;
@@ -94,7 +94,9 @@ std::string page_views(const std::string &out)
         if (line.rfind("page: ", 0) == 0) {
             flush();
             view = line + "\n";
-        } else if (line.rfind("dialog: ", 0) == 0 && !view.empty()) {
+        } else if ((line.rfind("dialog: ", 0) == 0 ||
+                    (selection && line.rfind("selected: ", 0) == 0)) &&
+                   !view.empty()) {
             view += line + "\n";
         }
     }

@@ -70,6 +70,9 @@ void reset_records(void)
 
 void reset_services(void)
 {
+    // First: the object and handler lists may still point into a finished test's records.
+    BUTTON_Reset();
+    GUI_Reset();
     for (int p = 0; p < PROTOCOL_COUNT; p++)
         PROTOCOL_SetTestEntry(p, NULL);
     PROTOCOL_DeInit();
