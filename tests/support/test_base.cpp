@@ -102,6 +102,11 @@ void TEST_ResetGlobals(void)
     CONSOLE_Drain();
     reset_hardware();
     reset_records();
+    // The button handlers, the screen list and the dialog slot may still point into
+    // records of the test before: forget them first, so nothing below walks freed storage.
+    BUTTON_Reset();
+    GUI_Reset();
+    DIALOG_Reset();
     reset_services();
     reset_later_modules();
     CONSOLE_Drain();
