@@ -125,6 +125,10 @@ void TestBase::TearDown()
 {
     if (capturing)
         Output();
+    // Widget records and their registrations may live in the fixture: no list keeps
+    // pointing at them once it is gone.
+    BUTTON_Reset();
+    GUI_Reset();
     RADIO_SetWriteHook(NULL);
     CLOCK_Reset();
     PROTOCOL_DeInit();
