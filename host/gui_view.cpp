@@ -16,7 +16,7 @@ void page_shown(std::string *id, std::string *name)
         return;
     }
     *id = std::to_string(page);
-    const char *n = pages[page].pageName;
+    const char *n = PAGE_ShownName();
     *name = n && *n ? n : "-";
 }
 

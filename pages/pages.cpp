@@ -117,6 +117,11 @@ void PAGE_SetActionCB(ButtonCallback callback) { ActionCB = callback; }
 
 enum PageID PAGE_GetID(void) { return (enum PageID)cur_page; }
 
+const char *PAGE_ShownName(void)
+{
+    return cur_page == PAGEID_MENU ? MENU_Title() : pages[cur_page].pageName;
+}
+
 void PAGE_ShowHeaderWithHeight(const char *title, u8 font, u8 width, u8 height)
 {
     struct LabelDesc desc = {font, 0xFFFF, 0, 1, LABEL_UNDERLINE};
@@ -244,8 +249,7 @@ static const char *object_text(guiObject_t *obj)
 
 void PAGE_PrintState(void)
 {
-    const char *name = cur_page == PAGEID_MENU ? MENU_Title() : pages[cur_page].pageName;
-    CONSOLE_Printf("page: %d %s%s\n", cur_page, name, modal ? " (modal)" : "");
+    CONSOLE_Printf("page: %d %s%s\n", cur_page, PAGE_ShownName(), modal ? " (modal)" : "");
     const char *sel = object_text(GUI_GetSelected());
     if (sel)
         CONSOLE_Printf("selected: %s\n", sel);

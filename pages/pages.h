@@ -114,8 +114,9 @@ void PAGE_ChangeQuick(int direction);
 int PAGE_GetStartPage(void);
 // Whether page id can be a quick page in the model's mixer mode.
 int PAGE_IsValid(int id);
-// Id of the page shown.
+// Id of the page shown, and its name (the menu page: the title of the menu shown).
 enum PageID PAGE_GetID(void);
+const char *PAGE_ShownName(void);
 // Telemetry availability: false with the reason written into str (at least 32 bytes).
 int PAGE_TelemStateCheck(char *str, int size);
 // Stores an edited destination's limit, template and mixers, plays the saving sound and

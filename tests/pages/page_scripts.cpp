@@ -1,5 +1,7 @@
 #include "tests/pages/page_scripts.h"
 #include "tests/support/headless.h"
+#include <regex>
+#include <sstream>
 
 std::string model_data(int n)
 {
@@ -32,4 +34,26 @@ std::string safety_data(const std::string &protocol)
 {
     return data_with_model("name=Safety " + protocol + "\n[radio]\nprotocol=" + protocol +
                            "\nnum_channels=8\n[safety]\nAuto=min\n");
+}
+
+std::string gui_views(const std::string &out)
+{
+    static const std::regex object("^ *[a-z]+ \\d+ \\d+ \\d+ \\d+ ([*>-])( (.*))?$");
+    std::istringstream in(out);
+    std::string line, result;
+    bool in_block = false, menu = false;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (line.rfind("gui: ", 0) == 0) {
+            result += (result.empty() ? "" : "\n") + line.substr(5);
+            in_block = true;
+            menu = line.rfind("gui: 1 ", 0) == 0;
+        } else if (in_block && std::regex_match(line, m, object)) {
+            if (m[1] == "*" && menu)
+                result += " | " + m[3].str();
+        } else {
+            in_block = false;
+        }
+    }
+    return result.empty() ? result : result + "\n";
 }

@@ -16,3 +16,8 @@ std::string data_with_model(const std::string &model);
 std::string countdown_data();
 // A model of the protocol whose throttle channel must be at minimum ("Auto=min").
 std::string safety_data(const std::string &protocol);
+// `print gui` after each step.
+#define GUI_STEP(keys) keys "wait 100\nprint gui\n"
+// One line per `print gui` block of out: "ID NAME" of the page and, on the menu page,
+// " | " and the text of the selected entry.
+std::string gui_views(const std::string &out);
