@@ -108,8 +108,9 @@ void BUTTON_InterruptLongPress(void) { interrupt_longpress = 1; }
 
 void BUTTON_Reset(void)
 {
-    while (buttonHEAD)
-        BUTTON_UnregisterCallback(buttonHEAD);
+    // The records are not touched: a test's record may be gone already. Registering
+    // sets a record's link again.
+    buttonHEAD = NULL;
     buttonPressed = NULL;
     interrupt_longpress = longpress_release = 0;
     last_buttons = last_buttons_pressed = 0;
