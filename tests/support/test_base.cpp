@@ -74,9 +74,12 @@ void reset_services(void)
         PROTOCOL_SetTestEntry(p, NULL);
     PROTOCOL_DeInit();
     PROTOCOL_Load();  // "None": no entry loaded, as at power-on
+    // The last test's objects and button records may be freed: forget them before any
+    // removal walks the lists.
+    BUTTON_Reset();
+    GUI_Reset();
     PAGE_CloseBindingDialog();
     PAGE_DisableSafetyDialog(0);
-    BUTTON_Reset();
     MIXER_ResetTrimBeep();
     MIXER_Init();
     TELEMETRY_ResetAlarms();
