@@ -108,8 +108,7 @@ void BUTTON_InterruptLongPress(void) { interrupt_longpress = 1; }
 
 void BUTTON_Reset(void)
 {
-    // The records are not touched: a test's record may be gone already. Registering
-    // sets a record's link again.
+    // Forget the handlers without walking them: their records may be gone already.
     buttonHEAD = NULL;
     buttonPressed = NULL;
     interrupt_longpress = longpress_release = 0;

@@ -70,14 +70,13 @@ void reset_records(void)
 
 void reset_services(void)
 {
+    // First: the object and handler lists may still point into a finished test's records.
+    BUTTON_Reset();
+    GUI_Reset();
     for (int p = 0; p < PROTOCOL_COUNT; p++)
         PROTOCOL_SetTestEntry(p, NULL);
     PROTOCOL_DeInit();
     PROTOCOL_Load();  // "None": no entry loaded, as at power-on
-    // The last test's objects and button records may be freed: forget them before any
-    // removal walks the lists.
-    BUTTON_Reset();
-    GUI_Reset();
     PAGE_CloseBindingDialog();
     PAGE_DisableSafetyDialog(0);
     MIXER_ResetTrimBeep();
@@ -102,6 +101,11 @@ void TEST_ResetGlobals(void)
     CONSOLE_Drain();
     reset_hardware();
     reset_records();
+    // The button handlers, the screen list and the dialog slot may still point into
+    // records of the test before: forget them first, so nothing below walks freed storage.
+    BUTTON_Reset();
+    GUI_Reset();
+    DIALOG_Reset();
     reset_services();
     reset_later_modules();
     CONSOLE_Drain();
@@ -120,6 +124,10 @@ void TestBase::TearDown()
 {
     if (capturing)
         Output();
+    // Widget records and their registrations may live in the fixture: no list keeps
+    // pointing at them once it is gone.
+    BUTTON_Reset();
+    GUI_Reset();
     RADIO_SetWriteHook(NULL);
     CLOCK_Reset();
     PROTOCOL_DeInit();
