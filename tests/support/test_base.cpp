@@ -79,6 +79,7 @@ void reset_services(void)
     PROTOCOL_Load();  // "None": no entry loaded, as at power-on
     PAGE_CloseBindingDialog();
     PAGE_DisableSafetyDialog(0);
+    BUTTON_Reset();
     MIXER_ResetTrimBeep();
     MIXER_Init();
     TELEMETRY_ResetAlarms();
