@@ -187,6 +187,6 @@ void CONFIG_WriteLayout(FILE *fh)
         }
     }
     for (int i = 0; i < NUM_QUICKPAGES; i++)
-        if (Model.quickpage[i])
+        if (Model.quickpage[i] > 1)  // 1 is the editor's "None", read back as 0: both empty
             fprintf(fh, "%s%d=%s\n", GUI_QUICKPAGE, i + 1, PAGE_GetName(Model.quickpage[i]));
 }

@@ -88,6 +88,8 @@ TEST_F(TimerPage, SourcePressInvertsAndStandardModeOffersOnlyThrottle)
     key(BUT_ENTER);
     EXPECT_EQ(Model.timer[0].src, 0x81);
     EXPECT_EQ(shown(&objs()->src.header), "!AIL");
+    key(BUT_LEFT);
+    EXPECT_EQ(Model.timer[0].src, 0) << "back to None drops the inversion, as the file does";
 
     Model.mixer_mode = MIXER_STANDARD;
     mapped_std_channels.throttle = 2;  // Ch3
