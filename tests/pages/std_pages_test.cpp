@@ -508,15 +508,23 @@ TEST_F(StdPages, CurveGraphFollowsTheStickInOnePercentSteps)
     EXPECT_EQ(y, -10000);
 }
 
-TEST_F(StdPages, ExitOnEveryPageReturnsToTheMenuItCameFrom)
+TEST_F(StdPages, ShippedHeliAndTemplateOpenEveryPageAndExitReturnsToTheMenu)
 {
-    for (int id = PAGEID_REVERSE; id <= PAGEID_SWITCHASSIGN; id++) {
-        PAGE_ChangeByID(PAGEID_MENU, 1);
-        open((PageID)id);
-        EXPECT_FALSE(invalid_shown()) << pages[id].pageName;
-        keys({BUT_EXIT});
-        EXPECT_EQ(PAGE_GetID(), PAGEID_MENU) << pages[id].pageName;
-        EXPECT_STREQ(MENU_Title(), "Model menu");
+    for (int from_template = 0; from_template < 2; from_template++) {
+        if (from_template) {
+            console([] { CONFIG_ReadTemplate("heli_std.ini"); });
+            ASSERT_EQ(Model.mixer_mode, MIXER_STANDARD);
+        }
+        for (int id = PAGEID_REVERSE; id <= PAGEID_SWITCHASSIGN; id++) {
+            SCOPED_TRACE(std::string(pages[id].pageName) + (from_template ? " (template)" : ""));
+            PAGE_ChangeByID(PAGEID_MENU, 1);
+            open((PageID)id);
+            EXPECT_FALSE(invalid_shown());
+            EXPECT_GT(selectables(), 0);
+            keys({BUT_EXIT});
+            EXPECT_EQ(PAGE_GetID(), PAGEID_MENU);
+            EXPECT_STREQ(MENU_Title(), "Model menu");
+        }
     }
 }
 
