@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "core/hardware.h"
 #include "core/model.h"
-#include "core/placeholders.h"
 #include "pages/pages.h"
 #include "gui/gui.h"
 #include "config/model.h"

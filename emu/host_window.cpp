@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/hardware.h"
 #include "core/model.h"
+#include "core/version.h"
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "emu/rt_clock.h"
@@ -66,8 +67,24 @@ int image_ypos;
 char field_text[24][16];
 char field_label[24][16];
 
+// "Kestrix - NAME" once a model is loaded, so several windows can be told apart.
+void update_title(void)
+{
+    static char shown[sizeof(Model.name) + 1] = "\x01";  // nothing shown yet
+    if (!main_window || strncmp(shown, Model.name, sizeof(Model.name)) == 0)
+        return;
+    snprintf(shown, sizeof(shown), "%s", Model.name);
+    char title[sizeof(Model.name) + 16];
+    if (shown[0])
+        snprintf(title, sizeof(title), "%s - %s", KESTRIX_NAME, shown);
+    else
+        snprintf(title, sizeof(title), "%s", KESTRIX_NAME);
+    main_window->copy_label(title);
+}
+
 void update_channels(void *)
 {
+    update_title();
     if (!gui.output[0])
         return;
     for (int i = 0; i < 24; i++) {

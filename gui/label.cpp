@@ -180,3 +180,9 @@ void GUI_SetLabelDesc(struct guiLabel *label, const struct LabelDesc *desc)
     label->desc = *desc;
     _GUI_Redraw(&label->header);
 }
+
+void GUI_ResetWidgets(void)
+{
+    blink_fontcolor = 0xFFFF;
+    memset(&labelDesc, 0, sizeof(labelDesc));
+}

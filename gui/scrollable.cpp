@@ -282,13 +282,30 @@ struct GuiObject *GUI_GetScrollableObj(struct guiScrollable *s, int row, int col
     return s->getobj_cb(row - s->cur_row, col, s->data);
 }
 
-// The first row of a window that ends with the last row.
-static int last_window_start(struct guiScrollable *s)
+// Whether a window from first row f, built as create_scrollable_objs builds it, shows
+// row last.
+static u8 window_shows(const struct guiScrollable *s, int f, int last)
 {
-    int units = 0, r = s->item_count - 1;
-    for (; r >= 0 && units + row_size(s, r) <= s->max_visible_rows; r--)
-        units += row_size(s, r);
-    return r + 1;
+    int y = 0, i = 0;
+    for (int j = f; y < s->header.box.height && j < s->item_count; j++) {
+        int c = row_size(s, j);
+        if (i + c > s->max_visible_rows)
+            return 0;
+        if (j == last)
+            return 1;
+        y += c * s->row_height;
+        i++;
+    }
+    return 0;
+}
+
+// The first row of the window that ends with the last row.
+static int last_window_start(const struct guiScrollable *s)
+{
+    int f = s->item_count - 1;
+    while (f > 0 && window_shows(s, f - 1, s->item_count - 1))
+        f--;
+    return f < 0 ? 0 : f;
 }
 
 struct GuiObject *GUI_ShowScrollableRowCol(struct guiScrollable *s, int row, int col)

@@ -2,15 +2,16 @@
 #include "core/console.h"
 #include "core/hardware.h"
 #include "core/model.h"
-#include "core/placeholders.h"
 #include "config/model.h"
 #include "config/tx.h"
 #include "emu/emu.h"
 #include "emu/host.h"
+#include "host/gui_view.h"
 #include "host/radio_script.h"
 #include "host/telemetry_script.h"
 #include "host/script.h"
 #include "protocol/protocol.h"
+#include "pages/pages.h"
 #include "host/service_commands.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -92,6 +93,8 @@ void run_bind(const char *) { PROTOCOL_BindPressed(); }
 void run_print_channels(const char *) { print_values("channels:", Channels, NUM_OUT_CHANNELS); }
 void run_print_raw(const char *) { print_values("raw:", raw, NUM_SOURCES + 1); }
 void run_print_screen(const char *) { SCRIPT_PrintScreen(); }
+void run_print_page(const char *) { PAGE_PrintState(); }
+void run_print_gui(const char *) { SCRIPT_PrintGui(); }
 
 const char *check_screenshot(const char *args)
 {
@@ -121,6 +124,8 @@ const struct ScriptCommand script_commands[] = {
     {"print channels", check_none, run_print_channels},
     {"print raw", check_none, run_print_raw},
     {"print screen", check_none, run_print_screen},
+    {"print page", check_none, run_print_page},
+    {"print gui", check_none, run_print_gui},
     {"screenshot", check_screenshot, run_screenshot},
     {"print sound", SCRIPT_CheckPrintSound, SCRIPT_RunPrintSound},
     {"print telemetry", check_none, SCRIPT_RunPrintTelemetry},

@@ -100,7 +100,8 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     if (!e)
         return 0;
     labelDesc.style = LABEL_LEFT_ROW;
-    GUI_CreateLabelBox(&gui->idx[relrow], 0, y, 16, 12, &Display.styles[STYLE_TINY], idx_cb,
+    // two rows lower, so the tiny digits stand on the name's baseline
+    GUI_CreateLabelBox(&gui->idx[relrow], 0, y + 2, 16, 10, &Display.styles[STYLE_TINY], idx_cb,
                        NULL, (const void *)(intptr_t)absrow);
     GUI_CreateLabelBox(&gui->name[relrow], 17, y, 0, 12, &labelDesc, name_cb, menu_press_cb,
                        (const void *)(intptr_t)(e - menus));
@@ -128,16 +129,9 @@ void PAGE_MenuInit(int page)
     PAGE_RemoveAllObjects();
     if (page != -1)
         menu_type_flag = (u8)page;
-    u8 menu = menu_type_flag & 0x0F, sub = menu_type_flag >> 4;
-    if (menu == 0) {
-        PAGE_ShowHeader("Main menu");
-        mp->current_selected = &current_selected[0];
-    } else {
-        if (sub > 1)
-            sub = 1;
-        PAGE_ShowHeader(menus[sub].name);
-        mp->current_selected = &current_selected[1 + sub];
-    }
+    PAGE_ShowHeader(MENU_Title());
+    u8 sub = menu_type_flag >> 4;
+    mp->current_selected = &current_selected[(menu_type_flag & 0x0F) ? 1 + (sub > 1 ? 1 : sub) : 0];
     int count = 0;
     while (listed_entry(count))
         count++;
@@ -150,6 +144,12 @@ void PAGE_MenuExit(void)
 {
     *mp->current_selected =
         (u16)GUI_ScrollableGetObjRowOffset(&gui->scrollable, GUI_GetSelected());
+}
+
+const char *MENU_Title(void)
+{
+    u8 sub = menu_type_flag >> 4;
+    return (menu_type_flag & 0x0F) ? menus[sub > 1 ? 1 : sub].name : "Main menu";
 }
 
 void MENU_Reset(void)

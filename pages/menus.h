@@ -28,5 +28,7 @@ struct menu_entry {
 #define MENU_ENTRIES 24
 extern const struct menu_entry menus[MENU_ENTRIES];
 
+// Title of the menu shown last.
+const char *MENU_Title(void);
 // Tests: forget the menu shown and the saved positions.
 void MENU_Reset(void);

@@ -7,6 +7,7 @@
 #include "protocol/protocol.h"
 #include "services/music.h"
 #include "core/version.h"
+#include "core/console.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -115,6 +116,11 @@ int PAGE_GetModal(void) { return modal; }
 void PAGE_SetActionCB(ButtonCallback callback) { ActionCB = callback; }
 
 enum PageID PAGE_GetID(void) { return (enum PageID)cur_page; }
+
+const char *PAGE_ShownName(void)
+{
+    return cur_page == PAGEID_MENU ? MENU_Title() : pages[cur_page].pageName;
+}
 
 void PAGE_ShowHeaderWithHeight(const char *title, u8 font, u8 width, u8 height)
 {
@@ -227,11 +233,35 @@ void PAGE_SaveMixerSetup(u8 channel, const struct Limit *limit, u8 tmpl,
     BUTTON_InterruptLongPress();
 }
 
-const char *PAGE_DebugName(void)
+// Text of a label or button, or NULL.
+static const char *object_text(guiObject_t *obj)
 {
-    static char buf[40];
-    snprintf(buf, sizeof(buf), "page: %d %s", cur_page, cur_page == PAGEID_MENU ? "Menu" : pages[cur_page].pageName);
-    return buf;
+    if (obj && obj->type == TYPE_LABEL) {
+        struct guiLabel *l = (struct guiLabel *)obj;
+        return l->strCallback ? l->strCallback(obj, l->cb_data) : (const char *)l->cb_data;
+    }
+    if (obj && obj->type == TYPE_BUTTON) {
+        struct guiButton *b = (struct guiButton *)obj;
+        return b->strCallback ? b->strCallback(obj, b->cb_data) : (const char *)b->cb_data;
+    }
+    return NULL;
+}
+
+void PAGE_PrintState(void)
+{
+    CONSOLE_Printf("page: %d %s%s\n", cur_page, PAGE_ShownName(), modal ? " (modal)" : "");
+    const char *sel = object_text(GUI_GetSelected());
+    if (sel)
+        CONSOLE_Printf("selected: %s\n", sel);
+    const char *text = PAGE_DialogText();
+    if (!text)
+        return;
+    char line[DIALOG_TEXT_LEN];
+    size_t i = 0;
+    for (; text[i] && i < sizeof(line) - 1; i++)
+        line[i] = text[i] == '\n' ? ' ' : text[i];
+    line[i] = 0;
+    CONSOLE_Printf("dialog: %s\n", line);
 }
 
 void PAGE_Reset(void)
@@ -244,6 +274,14 @@ void PAGE_Reset(void)
     memset(&gui_objs, 0, sizeof(gui_objs));
     memset(&pagemem, 0, sizeof(pagemem));
     MENU_Reset();
+    DIALOG_Reset();
     SPLASH_Reset();
     TGLICO_Reset();
+    MODELPAGE_Reset();
+    MIXPAGE_Reset();
+    TXCONFIG_Reset();
+    TIMERPAGE_Reset();
+    TRIMPAGE_Reset();
+    TELEMPAGE_Reset();
+    LAYOUTPAGE_Reset();
 }

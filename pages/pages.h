@@ -9,10 +9,20 @@
 // Each page's own records, one header per page (add yours here and below, one line each).
 #include "pages/menus.h"
 #include "pages/main_page.h"
+#include "pages/dialogs.h"
 #include "pages/small_pages.h"
 #include "pages/toggle_select.h"
 #include "pages/reorder_list.h"
+#include "pages/model_setup.h"
+#include "pages/model_load.h"
+#include "pages/mixer_page.h"
 #include "pages/pending_pages.h"
+#include "pages/tx_config.h"
+#include "pages/timer_page.h"
+#include "pages/trim_page.h"
+#include "pages/telemetry_pages.h"
+#include "pages/chan_monitor.h"
+#include "pages/layout_edit.h"
 
 enum PageID {
     PAGEID_MAIN, PAGEID_MENU, PAGEID_REVERSE, PAGEID_DREXP, PAGEID_SUBTRIM,
@@ -44,6 +54,17 @@ struct gui_objs_t {
         struct usb_obj usb;
         struct tglico_obj tglico;
         struct reorder_obj reorder;
+        struct modelpage_obj modelpage;
+        struct loadsave_obj loadsave;
+        struct mixpage_obj mixpage;
+        struct txconfig_obj tx_config;
+        struct timer_obj timer;
+        struct trim_obj trim;
+        struct trimedit_obj trimedit;
+        struct telemconfig_obj telemconfig;
+        struct telemtest_obj telemtest;
+        struct chantest_obj chantest;
+        struct layout_obj layout;
     } u;
 };
 extern struct gui_objs_t gui_objs;
@@ -53,6 +74,15 @@ union pagemem_t {
     struct menu_page menu_page;
     struct main_page main_page;
     struct tglico_page tglico_page;
+    struct model_page model_page;
+    struct loadsave_page loadsave_page;
+    struct mixer_page mixer_page;
+    struct txconfig_page tx_config;
+    struct timer_page timer;
+    struct trim_page trim;
+    struct telemtest_page telemtest;
+    struct chantest_page chantest;
+    struct layout_page layout;
 };
 extern union pagemem_t pagemem;
 
@@ -84,8 +114,9 @@ void PAGE_ChangeQuick(int direction);
 int PAGE_GetStartPage(void);
 // Whether page id can be a quick page in the model's mixer mode.
 int PAGE_IsValid(int id);
-// Id of the page shown.
+// Id of the page shown, and its name (the menu page: the title of the menu shown).
 enum PageID PAGE_GetID(void);
+const char *PAGE_ShownName(void);
 // Telemetry availability: false with the reason written into str (at least 32 bytes).
 int PAGE_TelemStateCheck(char *str, int size);
 // Stores an edited destination's limit, template and mixers, plays the saving sound and
@@ -100,5 +131,7 @@ void PAGE_MenuExit(void);
 
 // For tests: forget every page's and the manager's state, as before PAGE_Init.
 void PAGE_Reset(void);
-// One line per object for `print gui`: page id and name first.
-const char *PAGE_DebugName(void);
+// Console lines of the script's page view: "page: ID NAME" (the menu's title for the
+// menu page, " (modal)" while page changes are refused), "selected: TEXT" for a selected
+// label or button, then "dialog: TEXT" with the open system dialog's text on one line.
+void PAGE_PrintState(void);

@@ -3,7 +3,7 @@
 #include "protocol/protocol.h"
 #include "core/clock.h"
 #include "core/console.h"
-#include "core/placeholders.h"
+#include "pages/dialogs.h"
 #include "mixer/mixer.h"
 #include "services/music.h"
 #include <stdio.h>

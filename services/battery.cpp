@@ -4,7 +4,7 @@
 #include "core/console.h"
 #include "core/hardware.h"
 #include "core/model.h"
-#include "core/placeholders.h"
+#include "pages/dialogs.h"
 #include "config/model.h"
 #include "config/tx.h"
 #include "services/music.h"

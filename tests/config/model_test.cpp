@@ -390,3 +390,20 @@ TEST_F(ModelFile, ProtocolOptionsByNameNumberAndWord)
     EXPECT_EQ(Model.proto_opts[0], 7);
     PROTOCOL_SetTestEntry(PROTOCOL_PPM, NULL);
 }
+
+TEST_F(ModelFile, Wk2601OptionsReadAndWriteByTheirWords)
+{
+    std::string out = read("[radio]\nprotocol=WK2601\n[protocol_opts]\nChan mode=6+1\n"
+                           "COL Inv=Inverted\nCOL Limit=-40\n");
+    EXPECT_EQ(out.find("option"), std::string::npos) << out;
+    EXPECT_EQ(Model.proto_opts[0], 2);
+    EXPECT_EQ(Model.proto_opts[1], 1);
+    EXPECT_EQ(Model.proto_opts[2], -40);
+    EXPECT_NE(write().find("[protocol_opts]\nChan mode=6+1\nCOL Inv=Inverted\nCOL Limit=-40\n"),
+              std::string::npos);
+    // An unknown word keeps the default with a line; the module limits a number beyond
+    // the option's range when it uses it.
+    out = read("[radio]\nprotocol=WK2601\n[protocol_opts]\nChan mode=7+1\n");
+    EXPECT_EQ(out.rfind("Unknown protocol option '7+1' for 'Chan mode'\n", 0), 0u) << out;
+    EXPECT_EQ(Model.proto_opts[0], 0);
+}

@@ -4,6 +4,7 @@
 #include "core/model.h"
 #include "emu/emu.h"
 #include "emu/host.h"
+#include "emu/sound.h"
 #include "screen/font.h"
 #include "services/buttons.h"
 #include <limits.h>
@@ -55,8 +56,10 @@ void GuiTest::hold(u32 ms)
 {
     for (u32 t = 0; t < ms; t += 5) {
         BUTTON_Handler();
-        now += 5;
-        HEADLESS_SetClock(now);
+        for (int i = 0; i < 5; i++) {
+            HEADLESS_SetClock(++now);
+            SOUND_RecorderStep();
+        }
     }
 }
 
@@ -65,6 +68,17 @@ void GuiTest::tap(int button)
     press(button);
     hold(50);
     release(button);
+}
+
+std::vector<int> GuiTest::heard()
+{
+    static RecordedNote notes[SOUND_MAX_RECORDED];
+    int n = SOUND_TakeRecorded(notes, SOUND_MAX_RECORDED);
+    std::vector<int> v;
+    for (int i = 0; i < n; i++)
+        if (notes[i].frequency)
+            v.push_back(notes[i].frequency);
+    return v;
 }
 
 void GuiTest::draw()

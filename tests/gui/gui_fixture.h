@@ -8,6 +8,7 @@
 #include "core/common.h"
 #include "tests/support/test_base.h"
 #include <string>
+#include <vector>
 
 class GuiTest : public TestBase {
 protected:
@@ -19,6 +20,8 @@ protected:
     void release(int button);
     void hold(u32 ms);
     void tap(int button);
+    // Frequencies (Hz) of the notes the beeper played since the last call.
+    std::vector<int> heard();
     // Clears the screen and draws every object, as start-up does.
     void draw();
     // Sink windows opened while fn runs (each costs the window an event check and flush).

@@ -213,3 +213,17 @@ TEST_F(GuiScrollable, RefreshDrawsADirtyRowObject)
     EXPECT_EQ(golden_screen_text(), after);  // the same as a full drawing
 }
 }  // namespace
+
+namespace {
+TEST_F(GuiScrollable, ShowingTheLastRowOfABoxOfWholeRowsShowsIt)
+{
+    memset(&pg, 0, sizeof(pg));
+    pg.with_selectors = 1;
+    // 39 pixels hold rows at 0, 13 and 26 only, one less than height / 13 + 1
+    GUI_CreateScrollable(&pg.list, 0, 13, 128, 39, 13, 10, row_cb, getobj_cb, NULL, NULL);
+    EXPECT_EQ(3, GUI_ScrollableVisibleRows(&pg.list));
+    EXPECT_EQ(&pg.value[2].header, GUI_ShowScrollableRowCol(&pg.list, 9, 0));
+    EXPECT_EQ(7, GUI_ScrollableCurrentRow(&pg.list));
+    EXPECT_STREQ("Row9", pg.names[2]);
+}
+}  // namespace

@@ -101,7 +101,6 @@ TEST(DsmHeadless, BindCommandSendsOneBindPacketThenData)
               START + bind_setup
                   + "|\n2b 9d 29 52 2b 9d 29 52 03 f6 01 07 a2 00 05 99 \n|\n"
                   + "|\nTransmit successful\n|\n" + dsmx_data_phase());
-    EXPECT_NE(r.out.find("Binding dialog opened"), std::string::npos) << r.out;
 }
 
 TEST(DsmHeadless, Dsm2RepeatsForASeedAndVariesAcrossSeeds)

@@ -14,20 +14,8 @@ std::string data_with_model(const std::string &model)
     return dir;
 }
 
-// Lines of out that are dialog lines, or the first line of the given prefix.
-std::string dialog_lines(const std::string &out, const std::string &also = "")
-{
-    std::istringstream in(out);
-    std::string line, result;
-    bool seen = false;
-    while (std::getline(in, line)) {
-        bool also_line = !also.empty() && line.rfind(also, 0) == 0 && !seen;
-        if (line.find(" dialog") != std::string::npos || also_line)
-            result += line + "\n";
-        seen = seen || also_line;
-    }
-    return result;
-}
+// `print page` every 100 ms, n times.
+std::string watch(int n) { return repeat_script("wait 100\nprint page\n", n); }
 }  // namespace
 
 TEST(ProtocolHeadless, StartHeldBySafetyBeginsOnceSticksAreCentred)
@@ -36,13 +24,15 @@ TEST(ProtocolHeadless, StartHeldBySafetyBeginsOnceSticksAreCentred)
     // requirement on AIL holds the first start back.
     std::string data =
         data_with_model("name=Safe\n[radio]\nprotocol=DEVO\nnum_channels=8\n[safety]\nAIL=zero\n");
-    HeadlessResult r = run_headless("wait 400\n", data);
+    HeadlessResult r = run_headless(watch(4), data);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(dialog_lines(r.out, "Radio Channels:"),
-              "Safety dialog opened\n"
-              "Safety dialog closed: sticks are safe\n"
-              "Radio Channels: 04 08 0c\n"
-              "Binding dialog opened: Binding... Press ENT to stop 11 seconds left\n");
+    EXPECT_EQ(page_views(r.out),
+              "page: 24 Welcome\ndialog: \n"  // the safety dialog, filled on its next pass
+              "page: 24 Welcome\n"             // closed by itself: AIL is centred now
+              "page: 24 Welcome\ndialog: Binding... Press ENT to stop 11 seconds left\n");
+    size_t radio = r.out.find("Radio Channels: 04 08 0c\n");
+    EXPECT_LT(r.out.find("dialog: \n"), radio);
+    EXPECT_GT(r.out.find("dialog: Binding"), radio) << "the radio starts on closing";
 }
 
 TEST(ProtocolHeadless, UnsafeThrottleChannelKeepsTheRadioQuiet)
@@ -50,11 +40,11 @@ TEST(ProtocolHeadless, UnsafeThrottleChannelKeepsTheRadioQuiet)
     // "Auto" is DEVO's throttle channel Ch3, at 0 % without mixers: never safe for "min".
     std::string data =
         data_with_model("name=Held\n[radio]\nprotocol=DEVO\nnum_channels=8\n[safety]\nAuto=min\n");
-    HeadlessResult r = run_headless("wait 3000\nbind\nwait 300\n", data);
+    HeadlessResult r = run_headless(watch(30) + "bind\n" + watch(3), data);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(dialog_lines(r.out),
-              "Safety dialog opened\n"
-              "Safety dialog: Ch3 is 0%, safe value = -100%\n");
+    EXPECT_EQ(page_views(r.out),
+              "page: 24 Welcome\ndialog: \n"
+              "page: 24 Welcome\ndialog: Ch3 is 0%, safe value = -100%\n");
     EXPECT_EQ(r.out.find("Radio Channels:"), std::string::npos);  // not even after bind
     EXPECT_EQ(r.out.find("Transmit successful"), std::string::npos);
 }
@@ -62,14 +52,17 @@ TEST(ProtocolHeadless, UnsafeThrottleChannelKeepsTheRadioQuiet)
 TEST(ProtocolHeadless, DsmBindShowsItsDialogAndPlaysDoneBindingOnce)
 {
     std::string data = data_with_model("name=Dsm\n[radio]\nprotocol=DSM2\nnum_channels=7\n");
-    HeadlessResult r =
-        run_headless("wait 1000\nprint sound\nbind\nwait 30000\nprint sound\n", data);
+    HeadlessResult r = run_headless(
+        "wait 1000\nprint sound\nbind\n" + watch(300) + "print sound\n", data);
     ASSERT_EQ(r.status, 0) << r.err;
     // Announced as 2 s, the bind lasts until the protocol ends it; the dialog stays at 0.
-    EXPECT_EQ(dialog_lines(r.out),
-              "Binding dialog opened: Binding... Press ENT to stop 1 seconds left\n"
-              "Binding dialog: Binding... Press ENT to stop 0 seconds left\n"
-              "Binding dialog closed\n");
+    std::string views = page_views(r.out);
+    // The welcome page waits while the dialog stands, then gives way to the main page.
+    EXPECT_EQ(views,
+              "page: 24 Welcome\ndialog: Binding... Press ENT to stop 1 seconds left\n"
+              "page: 24 Welcome\ndialog: Binding... Press ENT to stop 0 seconds left\n"
+              "page: 24 Welcome\n"
+              "page: 0 Main page\n");
     size_t second = r.out.rfind("sound:\n");
     ASSERT_NE(second, std::string::npos);
     // The last command: nothing prints after it. "done_binding", once.

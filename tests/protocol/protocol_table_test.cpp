@@ -4,17 +4,12 @@
 #include "emu/devices.h"
 #include "tests/support/radio_fixture.h"
 #include <string.h>
-#include <set>
 #include <string>
 
 namespace {
 // Long enough for the slowest protocol step (a USB report every 50000 ms); not a round
 // number, so a restarted schedule cannot land on the old deadline by chance.
 const u32 kRunMs = 60007;
-
-// Rows whose modules are not in yet: skipped while empty, walked once they exist.
-const std::set<int> kAwaited = {PROTOCOL_FLYSKY, PROTOCOL_HUBSAN, PROTOCOL_SKYARTEC,
-                                PROTOCOL_V202};
 
 class ProtocolTable : public RadioTest {
   protected:
@@ -42,7 +37,6 @@ class ProtocolTable : public RadioTest {
 
 TEST_F(ProtocolTable, EveryRowStartsSendsBindsAndStops)
 {
-    std::string missing;
     for (int p = 1; p < PROTOCOL_COUNT; p++) {
         SCOPED_TRACE(ProtocolNames[p]);
         clear_model(1);
@@ -52,11 +46,7 @@ TEST_F(ProtocolTable, EveryRowStartsSendsBindsAndStops)
         Capture();
         PROTOCOL_Init(1);
         Output();
-        if (!(CLOCK_TimerEnabled() & 4)) {
-            EXPECT_TRUE(kAwaited.count(p)) << "no protocol runs in this row";
-            missing += std::string(" ") + ProtocolNames[p];
-            continue;
-        }
+        ASSERT_TRUE(CLOCK_TimerEnabled() & 4) << "no protocol runs in this row";
         EXPECT_GE(PROTOCOL_NumChannels(), 1);
         EXPECT_LE(Model.num_channels, PROTOCOL_NumChannels());
         EXPECT_NE(Traffic(kRunMs), "") << "nothing sent";
@@ -76,6 +66,4 @@ TEST_F(ProtocolTable, EveryRowStartsSendsBindsAndStops)
         EXPECT_FALSE(PWM_OutputOn());
         EXPECT_EQ(EMU_UsbState(), -1);
     }
-    if (!missing.empty())
-        printf("Protocol rows not built yet:%s\n", missing.c_str());
 }

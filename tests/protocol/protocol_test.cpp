@@ -1,6 +1,7 @@
 // The protocol manager, with a small test protocol standing in for a module.
 #include "core/clock.h"
-#include "core/placeholders.h"
+#include "gui/gui.h"
+#include "pages/dialogs.h"
 #include "tests/support/radio_fixture.h"
 #include <string.h>
 #include <string>
@@ -75,6 +76,25 @@ class Manager : public RadioTest {
             PROTOCOL_CheckDialogs();
         }
     }
+    // Runs n slow passes and gives the system dialog's text each time it changed, one
+    // line each with its newlines as blanks, "[closed]" when it closed.
+    std::string DialogPasses(int n)
+    {
+        std::string log;
+        for (int i = 0; i < n; i++) {
+            SlowPasses(1);
+            GUI_RefreshScreen();
+            const char *t = PAGE_DialogText();
+            std::string now = t ? t : "[closed]";
+            for (char &c : now)
+                c = c == '\n' ? ' ' : c;
+            if (now != last_dialog)
+                log += now + "\n";
+            last_dialog = now;
+        }
+        return log;
+    }
+    std::string last_dialog = "[closed]";
 };
 }  // namespace
 
@@ -386,19 +406,16 @@ TEST_F(Manager, BindEndingUnderItsDialogClosesItOnce)
     UseTestProtocol();
     tp.bind_ms = 12000;
     PROTOCOL_Init(0);
-    Capture();
-    SlowPasses(2);
+    EXPECT_EQ(DialogPasses(2), "Binding... Press ENT to stop 11 seconds left\n");
     EXPECT_EQ(PROTOCOL_State() & PROTO_BINDDLG, PROTO_BINDDLG);
+    EXPECT_FALSE(GUI_ObjectNeedsRedraw(objDIALOG)) << "the same text is not drawn again";
     PROTOCOL_SetBindState(0);  // the protocol finished its bind
-    SlowPasses(3);
-    std::string out = Output();
-    // The refresh in the second pass changed no text, so it printed nothing. The test has
-    // no data folder, so the done_binding tune reports its missing file.
-    EXPECT_EQ(out,
-              "Binding dialog opened: Binding... Press ENT to stop 11 seconds left\n"
-              "Binding dialog closed\n"
-              "ERROR: Could not read media/sound.ini\n");
+    Capture();
+    EXPECT_EQ(DialogPasses(3), "[closed]\n");
+    // The test has no data folder, so the done_binding tune reports its missing file once.
+    EXPECT_EQ(Output(), "ERROR: Could not read media/sound.ini\n");
     EXPECT_EQ(PROTOCOL_State(), PROTO_LOADED | PROTO_READY);
+    EXPECT_EQ(GUI_IsModal(), nullptr);
 }
 
 TEST_F(Manager, BindingDialogCountsSecondsAndShowsEndlessBinds)
@@ -406,23 +423,16 @@ TEST_F(Manager, BindingDialogCountsSecondsAndShowsEndlessBinds)
     UseTestProtocol();
     tp.bind_ms = 2500;
     PROTOCOL_Init(0);
-    Capture();
-    SlowPasses(30);
-    std::string out = Output();
-    EXPECT_NE(out.find("opened: Binding... Press ENT to stop 2 seconds left\n"), std::string::npos);
-    EXPECT_NE(out.find("Binding dialog: Binding... Press ENT to stop 1 seconds left\n"),
-              std::string::npos);
-    EXPECT_NE(out.find("Binding dialog: Binding... Press ENT to stop 0 seconds left\n"),
-              std::string::npos);
-    EXPECT_EQ(out.find("closed"), std::string::npos);  // time up, but still binding
+    EXPECT_EQ(DialogPasses(30),
+              "Binding... Press ENT to stop 2 seconds left\n"
+              "Binding... Press ENT to stop 1 seconds left\n"
+              "Binding... Press ENT to stop 0 seconds left\n");  // time up, but still binding
     EXPECT_EQ(PROTOCOL_Binding(), 1u);
 
     PROTOCOL_DeInit();
     tp.bind_ms = PROTO_BIND_ENDLESS;
     PROTOCOL_Init(0);
-    Capture();
-    SlowPasses(2);
-    EXPECT_EQ(Output(), "Binding dialog: Binding... Press ENT to stop\n");  // reuses the open dialog
+    EXPECT_EQ(DialogPasses(2), "Binding... Press ENT to stop\n");  // reuses the open dialog
 }
 
 TEST_F(Manager, SafetyHoldEndsWhenTheSticksBecomeSafe)
@@ -432,21 +442,19 @@ TEST_F(Manager, SafetyHoldEndsWhenTheSticksBecomeSafe)
     Model.safety[SRC_STICK1] = SAFE_ZERO;  // AIL
     Model.safety[SRC_STICK1 + 3] = SAFE_ZERO;  // RUD
     raw[SRC_STICK1] = raw[SRC_STICK1 + 3] = -10000;
-    Capture();
     PROTOCOL_Init(0);
     EXPECT_TRUE(PROTOCOL_WaitingForSafe());
     EXPECT_TRUE(tp.log.empty());
-    SlowPasses(3);
+    std::string log = DialogPasses(3);
     raw[SRC_STICK1 + 3] = 0;
-    SlowPasses(2);
+    log += DialogPasses(2);
     raw[SRC_STICK1] = 50;  // 0.5 % is "zero"
-    SlowPasses(1);
-    std::string out = Output();
-    EXPECT_EQ(out,
-              "Safety dialog opened\n"
-              "Safety dialog: AIL is -100%, safe value = 0%RUD is -100%, safe value = 0%\n"
-              "Safety dialog: AIL is -100%, safe value = 0%\n"
-              "Safety dialog closed: sticks are safe\n");
+    log += DialogPasses(1);
+    EXPECT_EQ(log,
+              "\n"  // opened, filled on the next pass
+              "AIL is -100%, safe value = 0%RUD is -100%, safe value = 0%\n"
+              "AIL is -100%, safe value = 0%\n"
+              "[closed]\n");
     EXPECT_FALSE(PROTOCOL_WaitingForSafe());
     // The held start loaded the entry, so the restart tells it DEINIT first.
     EXPECT_EQ(tp.log, (std::vector<std::string>{"deinit", "init"}));
@@ -460,16 +468,15 @@ TEST_F(Manager, SafetyDialogNamesTheThrottleChannelOfTheProtocol)
         int protocol;
         const char *line;
     } cases[] = {
-        {PROTOCOL_DEVO, "Safety dialog: Ch3 is 0%, safe value = -100%\n"},
-        {PROTOCOL_DSM2, "Safety dialog: Ch1 is 0%, safe value = -100%\n"},
+        {PROTOCOL_DEVO, "Ch3 is 0%, safe value = -100%\n"},
+        {PROTOCOL_DSM2, "Ch1 is 0%, safe value = -100%\n"},
     };
     for (const auto &c : cases) {
         UseTestProtocol(c.protocol);
         PROTOCOL_Init(0);
-        Capture();
-        SlowPasses(2);
-        EXPECT_EQ(Output(), std::string("Safety dialog opened\n") + c.line);
+        EXPECT_EQ(DialogPasses(2), std::string("\n") + c.line);
         PAGE_CloseBindingDialog();
+        last_dialog = "[closed]";
     }
 }
 
@@ -481,22 +488,16 @@ TEST_F(Manager, SafetyDialogListsAtMostFiveSources)
         raw[s] = 0;
     }
     PROTOCOL_Init(0);
-    Capture();
-    SlowPasses(2);
-    std::string out = Output();
+    std::string out = DialogPasses(2);
     EXPECT_NE(out.find("HOLD0 is 0%, safe value = 100%\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("HOLD1"), std::string::npos) << out;
     PAGE_DisableSafetyDialog(1);  // stick calibration: nothing shown or started
     for (int s = 1; s <= 6; s++)
         raw[s] = 10000;
-    Capture();
-    SlowPasses(2);
-    EXPECT_EQ(Output(), "");
+    EXPECT_EQ(DialogPasses(2), "");
     EXPECT_TRUE(PROTOCOL_WaitingForSafe());
     PAGE_DisableSafetyDialog(0);
-    Capture();
-    SlowPasses(1);
-    EXPECT_EQ(Output(), "Safety dialog closed: sticks are safe\n");
+    EXPECT_EQ(DialogPasses(1), "[closed]\n");
     EXPECT_FALSE(PROTOCOL_WaitingForSafe());
 }
 

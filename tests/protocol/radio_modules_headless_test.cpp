@@ -94,10 +94,10 @@ TEST(RadioModulesHeadless, HubsanHandshakeWithScriptedAnswers)
     const std::string model = "name=Quad\n[radio]\nprotocol=Hubsan4\nnum_channels=4\n";
     const std::string data = ": 20 00 80 00 7f 00 7f 00 80 0e 64 db 04 26 79 f2\n";  // centred
     // Without answers it keeps binding; no data packet goes out.
-    HeadlessResult quiet = run_headless("wait 120000\n", data_with(model));
+    HeadlessResult quiet = run_headless("wait 120000\nprint page\n", data_with(model));
     ASSERT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(count(quiet.out, data), 0);
-    EXPECT_EQ(count(quiet.out, "Binding dialog closed"), 0);
+    EXPECT_EQ(count(quiet.out, "dialog: Binding..."), 1) << "the binding dialog stands";
 
     // The model's four answers, the last confirming (byte 1 = 9), queued at once.
     HeadlessResult r = run_headless("wait 200\n"
@@ -105,10 +105,10 @@ TEST(RadioModulesHeadless, HubsanHandshakeWithScriptedAnswers)
                                     "radio 04 04 12 34 56 78\n"
                                     "radio 02 02 11 11 11 11\n"
                                     "radio 09 09 11 11 11 11\n"
-                                    "wait 120000\n",
+                                    "wait 120000\nprint page\n",
                                     data_with(model));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count(r.out, "Binding dialog closed"), 1);
+    EXPECT_EQ(count(r.out, "dialog: "), 0) << "the bind ended and closed its dialog";
     // Started at 100: the first data packet at 100 + 10000 + 3 x 8000 + 7500 + 28000 =
     // 69600, then one every 10000 up to 119600.
     EXPECT_EQ(count(r.out, data), 6) << r.out;
@@ -133,4 +133,18 @@ TEST(RadioModulesHeadless, PinThatDoesNotExist)
     EXPECT_EQ(count(r.out, "Unknown values section: modules key: enable-a7105\n"), 1);
     EXPECT_GE(count(r.out, "Module is not defined!"), 1);
     EXPECT_EQ(count(r.out, "92: "), 0);
+}
+
+TEST(RadioModulesHeadless, FlyskyOptionFromTheModelFile)
+{
+    // Ch6 held at +100 % by a fixed-curve mixer: 1994 in slot 5 and, with V9x9 on, 0x40 in
+    // the high byte of slot 2.
+    std::string model = std::string(FLYSKY_MODEL) +
+                        "[protocol_opts]\nWLToys V9x9=On\n"
+                        "[channel6]\ntemplate=simple\n"
+                        "[mixer]\nsrc=AIL\ndest=Ch6\ncurvetype=fixed\nscalar=100\n";
+    HeadlessResult r = run_headless("wait 4000\n", data_with(model));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines_starting(r.out, "92:"),
+              "92: 55 45 23 01 00 d9 05 d9 05 d9 45 d9 05 d9 05 ca 07 d9 05 d9 05\n");
 }

@@ -72,7 +72,7 @@ TEST_F(Skyartec, IdentifierFromTheModelOrTheChip)
         {0x4A00, 0, 0, " 0b 7d 01 01 f8 c5 4a 2f 00 00 c5 9c", "04 2f; 05 4a; 09 c5; 0a f8"},
         // f + (f << 16) wraps in 32 bits: 0xfffeffff
         {0xFFFFFFFF, 0, 0, " 0b 7d 01 01 4d 3b b5 d0 00 00 3b 29", "04 d0; 05 b5; 09 3b; 0a 4d"},
-        // part 0x80, version 0x03: XOR 80000000, 00030000, 00003800, 00080000
+        // part number 0x80, version 0x03: XOR 80000000, 00030000, 00003800, 00080000
         {0, 0x80, 0x03, " 0b 7d 01 01 32 ce 72 2f 00 00 ce 6e", "04 2f; 05 72; 09 ce; 0a 32"},
     };
     for (const auto &c : cases) {

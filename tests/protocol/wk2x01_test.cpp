@@ -6,6 +6,7 @@
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "protocol/wk2x01.h"
+#include "tests/support/headless.h"
 #include "tests/support/radio_fixture.h"
 #include <gtest/gtest.h>
 #include <sstream>
@@ -372,4 +373,21 @@ TEST_F(Wk, Commands)
     RunMs(2800 * 3);
     PROTOCOL_Bind();
     EXPECT_EQ(PROTOCOL_Binding(), 0u);
+}
+
+TEST(WkHeadless, ModelFileFailsafeReachesTheBeacon)
+{
+    std::string dir = make_temp_dir();
+    copy_shipped_data(dir);
+    write_file(dir + "/filesystem/devo10/models/model1.ini",
+               "name=WK\n[radio]\nprotocol=WK2801\nnum_channels=8\nfixed_id=74565\n"
+               "tx_power=10mW\n\n[channel5]\nfailsafe=-100\n");
+    HeadlessResult r = run_headless("wait 23000\n", dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> p = packet_lines(r.out);
+    ASSERT_EQ(p.size(), 8u) << r.out;
+    // Half 1: Ch5 at -100 % is 28 (1c), the only one on; identifier 74565 is 04 8c 45.
+    EXPECT_EQ(p[7], "01 1c 00 00 40 00 04 08 0c 1b 45 8c 47 00 d4 c4 ");
+    for (const auto &line : p)
+        EXPECT_EQ(line.substr(30, 6), "45 8c ") << line;
 }

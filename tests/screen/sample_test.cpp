@@ -25,7 +25,7 @@ static void draw_sample()
     LCD_SetFont(Display.styles[STYLE_TINY].font);
     LCD_PrintStringXY(1, 38, "Tiny: v1.0 12.34V 100mW");
     LCD_FillRoundRect(1, 45, 56, 18, 3, 1);
-    LCD_SetFont(Display.styles[STYLE_BIGBOX].font);
+    LCD_SetFont(FONT_GetFromString("big"));  // no shipped style uses it any more
     LCD_SetFontColor(0);
     LCD_PrintStringXY(5, 47, "-12:34");
     LCD_SetFontColor(0xFFFF);

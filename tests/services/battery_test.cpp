@@ -5,6 +5,7 @@
 #include "services/battery.h"
 #include "services/buttons.h"
 #include "services/music.h"
+#include "pages/dialogs.h"
 #include "tests/services/service_fixture.h"
 #include <string.h>
 #include <string>
@@ -69,9 +70,7 @@ TEST_F(Battery, ThresholdsAreStrictlyBelow)
     for (const Case &c : cases) {
         BATTERY_Reset();
         EMU_SetBatteryVoltage(c.mv);
-        Capture();  // the low-battery dialog
         u8 warned = BATTERY_Check();
-        Output();
         EXPECT_EQ(warned, c.warned) << c.mv;
     }
 }
@@ -86,20 +85,18 @@ TEST_F(Battery, IntervalZeroSoundsOncePerWarning)
 
 TEST_F(Battery, CriticalSavesOnceAndShowsTheDialogOnce)
 {
-    Capture();
     passes(50, 3899);
     EXPECT_EQ(last, BATTERY_CRITICAL | BATTERY_WARNING);
+    ASSERT_STREQ(PAGE_DialogText(), "Battery too low,\ncan't save!");
+    PAGE_CloseBindingDialog();  // the pilot read it
     passes(50, 4000);  // above critical, within its hysteresis
     passes(50, 3800);
     EXPECT_EQ(last, BATTERY_CRITICAL | BATTERY_WARNING);
-    std::string out = Output();
-    EXPECT_EQ(out, "Low battery dialog: Battery too low, can't save!\n");
-    Capture();
+    EXPECT_EQ(PAGE_DialogText(), nullptr) << "not shown again";
     passes(5, 4101);  // recovered: writes allowed, a new fall is handled again
     EXPECT_EQ(last, BATTERY_WARNING);
     passes(5, 3000);
-    out = Output();
-    EXPECT_EQ(out, "Low battery dialog: Battery too low, can't save!\n");
+    EXPECT_STREQ(PAGE_DialogText(), "Battery too low,\ncan't save!");
 }
 
 class Dimmer : public ServiceTest {

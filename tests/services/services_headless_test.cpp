@@ -58,14 +58,16 @@ TEST(ServicesHeadless, BatteryCommandDrivesTheBatteryWatch)
     write_file(dir + "/filesystem/devo10/tx.ini", "[autodimmer]\ntimer=0\n");
     write_file(dir + "/filesystem/devo10/models/model1.ini", "name=Battery\n");
     HeadlessResult r = run_headless("wait 300\nprint sound\nbattery 4000\nwait 31000\n"
-                                    "print sound\nbattery 3800\nwait 1000\nbattery 5000\n"
-                                    "wait 1000\nprint sound\n",
+                                    "print sound\nprint page\nbattery 3800\nwait 1000\n"
+                                    "print page\nbattery 5000\nwait 1000\nprint sound\n"
+                                    "print page\n",
                                     dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    // at once below 4.1 V, again 30 s later; the dialog once below 3.9 V
-    EXPECT_EQ(sound_part(r.out), "sound:\nsound:\n294 100\n294 100\n"
-                                 "Low battery dialog: Battery too low, can't save!\n"
-                                 "sound:\n");
+    // at once below 4.1 V, again 30 s later; the dialog below 3.9 V, until OK
+    EXPECT_EQ(lines_starting(sound_part(r.out), "sound:"), "sound:\nsound:\nsound:\n");
+    EXPECT_NE(r.out.find("sound:\n294 100\n294 100\npage"), std::string::npos) << r.out;
+    EXPECT_EQ(page_views(r.out), "page: 0 Main page\n"
+                                 "page: 0 Main page\ndialog: Battery too low, can't save!\n");
 }
 
 // A data folder with the fixture tunes (one 10 ms note per event) and model 1.
@@ -104,9 +106,10 @@ TEST(ServicesHeadless, CriticalBatterySavesOnceAndPowerOffDoesNotSaveAgain)
 {
     // The permanent timer runs from start-up, so the model changes all the time.
     std::string dir = alarm_model_dir();
-    HeadlessResult r = run_headless("wait 1000\nbattery 3800\nwait 2000\npower-off\nwait 100\n", dir);
+    HeadlessResult r = run_headless(
+        "wait 1000\nbattery 3800\nwait 2000\nprint page\npower-off\nwait 100\n", dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(lines_starting(r.out, "Low battery"), "Low battery dialog: Battery too low, can't save!\n");
+    EXPECT_EQ(lines_starting(r.out, "dialog:"), "dialog: Battery too low, can't save!\n");
     std::string saved = read_file(dir + "/filesystem/devo10/models/model1.ini");
     EXPECT_EQ(permanent_count(saved), "val=1000");  // as it was when the voltage fell
 

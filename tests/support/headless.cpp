@@ -78,3 +78,36 @@ std::vector<int> printed_values(const std::string &out, const std::string &label
         v.push_back(x);
     return v;
 }
+
+std::string page_views(const std::string &out, bool selection)
+{
+    std::istringstream in(out);
+    std::string line, view, last, result;
+    auto flush = [&]() {
+        if (!view.empty() && view != last)
+            result += view;
+        if (!view.empty())
+            last = view;
+        view.clear();
+    };
+    while (std::getline(in, line)) {
+        if (line.rfind("page: ", 0) == 0) {
+            flush();
+            view = line + "\n";
+        } else if ((line.rfind("dialog: ", 0) == 0 ||
+                    (selection && line.rfind("selected: ", 0) == 0)) &&
+                   !view.empty()) {
+            view += line + "\n";
+        }
+    }
+    flush();
+    return result;
+}
+
+std::string repeat_script(const std::string &cmds, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s += cmds;
+    return s;
+}

@@ -26,3 +26,9 @@ std::string read_file(const std::string &path);
 std::string lines_starting(const std::string &out, const std::string &prefix);
 // The numbers after label on the nth line of out that starts with label ({} if none).
 std::vector<int> printed_values(const std::string &out, const std::string &label, int nth = 0);
+// The `print page` views in out: each "page: ..." line with the "dialog: ..." line (and
+// with selection, the "selected: ..." line) that follows it; a view equal to the one
+// before it is left out.
+std::string page_views(const std::string &out, bool selection = false);
+// cmds repeated n times (a script that watches something every few milliseconds).
+std::string repeat_script(const std::string &cmds, int n);

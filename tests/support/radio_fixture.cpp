@@ -3,7 +3,7 @@
 #include "core/console.h"
 #include "core/model.h"
 #include "core/hardware.h"
-#include "core/placeholders.h"
+#include "pages/dialogs.h"
 #include "emu/host.h"
 #include <stdio.h>
 #include <string.h>

@@ -5,7 +5,7 @@
 #include "core/console.h"
 #include "core/hardware.h"
 #include "core/model.h"
-#include "core/placeholders.h"
+#include "pages/dialogs.h"
 #include "pages/pages.h"
 #include "core/util.h"
 #include "emu/devices.h"

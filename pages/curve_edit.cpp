@@ -1,0 +1,246 @@
+// The curve editor: a working copy of one mixer's curve with its graph, written back to
+// the mixer only on Save.
+#include "config/display.h"
+#include "core/hardware.h"
+#include "mixer/curves.h"
+#include "pages/mixer_page.h"
+#include "pages/pages.h"
+#include "services/buttons.h"
+#include "services/music.h"
+#include <stdio.h>
+#include <string.h>
+
+#define DEFAULT_FONT (Display.styles[STYLE_DEFAULT])
+#define TINY_FONT (Display.styles[STYLE_TINY])
+#define objs (&gui_objs.u.mixpage.u.curve)
+#define mp (&pagemem.mixer_page)
+
+#define SYMMETRIC (-1)
+
+static int is_points(u8 type) { return type >= CURVE_3POINT && type <= CURVE_13POINT; }
+static int has_sides(u8 type) { return type == CURVE_EXPO || type == CURVE_DEADBAND; }
+
+static void draw_editor(void);
+
+// The curve as shown: both sides equal while "Symmetric".
+static struct Curve shown_curve(void)
+{
+    struct Curve c = mp->curve;
+    if (has_sides(c.type) && mp->pointsel == SYMMETRIC)
+        c.points[1] = c.points[0];
+    return c;
+}
+
+static s16 graph_cb(s16 x, void *data)
+{
+    (void)data;
+    struct Curve c = shown_curve();
+    return CURVE_Evaluate(x, &c);
+}
+
+// Marks the selected point of a point curve.
+static u8 point_cb(s16 *x, s16 *y, u8 pos, void *data)
+{
+    (void)data;
+    if (pos != 0 || !is_points(mp->curve.type))
+        return 0;
+    int n = CURVE_NumPoints(&mp->curve);
+    *x = (s16)(-CHAN_MAX_VALUE + 2 * CHAN_MAX_VALUE * mp->pointsel / (n - 1));
+    *y = (s16)(mp->curve.points[mp->pointsel] * 100);
+    return 1;
+}
+
+static u8 touch_cb(s16 x, s16 y, void *data)
+{
+    (void)data;
+    int idx = mp->pointsel < 0 ? 0 : mp->pointsel;
+    u8 t = mp->curve.type;
+    int v = (is_points(t) || has_sides(t)) ? y / 100 : x / 100;
+    mp->curve.points[idx] = (s8)v;
+    if (mp->pointsel == SYMMETRIC)
+        mp->curve.points[1] = mp->curve.points[0];
+    GUI_Redraw((GuiObject *)&objs->value);
+    return 1;
+}
+
+static void redraw_graph(void) { GUI_Redraw((GuiObject *)&objs->graph); }
+
+static const char *name_cb(GuiObject *obj, int dir, void *data)
+{
+    (void)obj;
+    (void)data;
+    if (is_points(mp->curve.type)) {
+        u8 changed;
+        u8 type = (u8)GUI_TextSelectHelper(mp->curve.type, CURVE_3POINT, CURVE_13POINT, (s8)dir, 1, 1, &changed);
+        if (changed) {
+            mp->curve.type = type & 0x7f;
+            if (mp->pointsel >= CURVE_NumPoints(&mp->curve))
+                mp->pointsel = (s8)(CURVE_NumPoints(&mp->curve) - 1);
+            GUI_Redraw((GuiObject *)&objs->point);
+            GUI_Redraw((GuiObject *)&objs->value);
+            redraw_graph();
+        }
+    }
+    return CURVE_GetName(mp->tmpstr, &mp->curve);
+}
+
+static const char *smooth_cb(GuiObject *obj, int dir, void *data)
+{
+    (void)obj;
+    (void)data;
+    u8 changed;
+    u8 smooth = (u8)GUI_TextSelectHelper(mp->curve.smooth, 0, 1, (s8)dir, 1, 1, &changed);
+    if (changed) {
+        mp->curve.smooth = smooth & 1;
+        redraw_graph();
+    }
+    return mp->curve.smooth ? "Yes" : "No";
+}
+
+static void smooth_press_cb(GuiObject *obj, void *data)
+{
+    (void)data;
+    mp->curve.smooth ^= 1;
+    GUI_Redraw(obj);
+    redraw_graph();
+}
+
+static const char *pointsel_cb(GuiObject *obj, int dir, void *data)
+{
+    (void)obj;
+    (void)data;
+    u8 changed;
+    if (has_sides(mp->curve.type)) {
+        mp->pointsel = (s8)GUI_TextSelectHelper(mp->pointsel, SYMMETRIC, 1, (s8)dir, 1, 1, &changed);
+        if (changed) {
+            GUI_Redraw((GuiObject *)&objs->value);
+            redraw_graph();
+        }
+        static const char *const sides[] = {"Symmetric", "Pos", "Neg"};
+        return sides[mp->pointsel + 1];
+    }
+    mp->pointsel = (s8)GUI_TextSelectHelper(mp->pointsel, 0, CURVE_NumPoints(&mp->curve) - 1, (s8)dir, 1, 1, &changed);
+    if (changed) {
+        GUI_Redraw((GuiObject *)&objs->value);
+        redraw_graph();
+    }
+    snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%d", mp->pointsel + 1);
+    return mp->tmpstr;
+}
+
+static const char *value_cb(GuiObject *obj, int dir, void *data)
+{
+    (void)obj;
+    (void)data;
+    int idx = mp->pointsel < 0 ? 0 : mp->pointsel;
+    u8 changed;
+    if (mp->curve.type == CURVE_DEADBAND) {
+        int v = GUI_TextSelectHelper((u8)mp->curve.points[idx], 0, 255, (s8)dir, 1, 5, &changed);
+        mp->curve.points[idx] = (s8)(u8)v;
+        snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%d.%d", v / 10, v % 10);
+    } else {
+        int v = GUI_TextSelectHelper(mp->curve.points[idx], -100, 100, (s8)dir, 1, 5, &changed);
+        mp->curve.points[idx] = (s8)v;
+        snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%d", v);
+    }
+    if (changed) {
+        if (mp->pointsel == SYMMETRIC)
+            mp->curve.points[1] = mp->curve.points[0];
+        redraw_graph();
+    }
+    return mp->tmpstr;
+}
+
+static void write_back(void)
+{
+    if (has_sides(mp->curve.type) && mp->pointsel == SYMMETRIC)
+        mp->curve.points[1] = mp->curve.points[0];
+    *mp->curveptr = mp->curve;
+}
+
+static void close_editor(void)
+{
+    void (*parent)(void) = mp->parent;
+    PAGE_RemoveAllObjects();
+    if (parent)
+        parent();
+}
+
+static void save_cb(GuiObject *obj, const void *data)
+{
+    (void)obj;
+    (void)data;
+    write_back();
+    close_editor();
+}
+
+static u8 curve_cb(u32 buttons, u8 flags, void *data)
+{
+    (void)data;
+    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
+        return 1;
+    if (buttons & CHAN_ButtonMask(BUT_EXIT)) {
+        close_editor();
+        return 1;
+    }
+    if ((flags & BUTTON_LONGPRESS) && (buttons & CHAN_ButtonMask(BUT_ENTER))) {
+        write_back();
+        if (MIXPAGE_SaveMixers()) {
+            MUSIC_Play(MUSIC_SAVING);
+            BUTTON_InterruptLongPress();
+            // Rebuilt so that the release of the long press presses nothing.
+            GuiObject *sel = GUI_GetSelected();
+            draw_editor();
+            if (sel)
+                GUI_SetSelected(sel);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+static void draw_editor(void)
+{
+    PAGE_RemoveAllObjects();
+    u8 t = mp->curve.type;
+    struct LabelDesc desc = DEFAULT_FONT;
+    desc.style = LABEL_CENTER;
+    GUI_CreateTextSelectPlate(&objs->name, 0, 0, 60, 12, &desc, NULL, name_cb, NULL);
+    GUI_CreateButtonPlateText(&objs->save, 88, 0, 40, 12, &desc, NULL, 0, save_cb, "Save");
+    GUI_CreateRect(&objs->line, 0, 12, LCD_WIDTH, 1, &desc);
+    struct LabelDesc row = DEFAULT_FONT;
+    row.style = LABEL_LEFT_ROW;
+    int value_y = 26;
+    if (is_points(t)) {
+        GUI_CreateLabelBox(&objs->caption[0], 0, 13, 39, 12, &row, NULL, NULL, "Smooth");
+        GUI_CreateTextSelectPlate(&objs->smooth, 39, 13, 35, 12, &row, smooth_press_cb, smooth_cb, NULL);
+        GUI_CreateLabelBox(&objs->caption[1], 0, 26, 50, 12, &row, NULL, NULL, "Point");
+        GUI_CreateTextSelectPlate(&objs->point, 50, 26, 24, 12, &TINY_FONT, NULL, pointsel_cb, NULL);
+        value_y = 39;
+    } else if (has_sides(t)) {
+        GUI_CreateLabelBox(&objs->caption[1], 0, 13, 74, 12, &row, NULL, NULL, "Pos/Neg");
+        GUI_CreateTextSelectPlate(&objs->point, 0, 26, 74, 12, &desc, NULL, pointsel_cb, NULL);
+        value_y = 39;
+    }
+    GUI_CreateLabelBox(&objs->caption[2], 0, (u16)value_y, 74, 12, &row, NULL, NULL, "Value");
+    GUI_CreateTextSelectPlate(&objs->value, 0, (u16)(value_y + 13), 74, 12, &desc, NULL, value_cb, NULL);
+    GUI_CreateXYGraph(&objs->graph, 77, 13, 50, 50, -CHAN_MAX_VALUE, -CHAN_MAX_VALUE, CHAN_MAX_VALUE,
+                      CHAN_MAX_VALUE, 0, 0, graph_cb, point_cb, touch_cb, NULL);
+    GUI_SetSelected(is_points(t) || has_sides(t) ? (GuiObject *)&objs->point : (GuiObject *)&objs->value);
+}
+
+int MIXPAGE_EditCurves(struct Curve *curve, void (*parent)(void))
+{
+    if (curve->type == CURVE_NONE)
+        return 0;
+    GUI_SelectionNotify(NULL);
+    PAGE_SetActionCB(curve_cb);
+    PAGE_RemoveAllObjects();
+    mp->curve_open = 1;
+    mp->parent = parent;
+    mp->curve = *curve;
+    mp->curveptr = curve;
+    mp->pointsel = has_sides(curve->type) && curve->points[0] == curve->points[1] ? SYMMETRIC : 0;
+    draw_editor();
+    return 1;
+}

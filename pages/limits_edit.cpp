@@ -1,0 +1,232 @@
+// The limits editor of one output channel: every change acts on the model at once (the
+// channel list's event stores it), Revert brings back the values it opened with.
+#include "config/display.h"
+#include "core/hardware.h"
+#include "mixer/inputs.h"
+#include "mixer/mixer_config.h"
+#include "pages/mixer_page.h"
+#include "pages/pages.h"
+#include "services/buttons.h"
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#define DEFAULT_FONT (Display.styles[STYLE_DEFAULT])
+#define TINY_FONT (Display.styles[STYLE_TINY])
+#define objs (&gui_objs.u.mixpage.u.limits)
+#define mp (&pagemem.mixer_page)
+
+enum { L_REVERSE, L_FAILSAFE, L_SAFETY, L_SAFEVAL, L_MIN, L_MAX, L_SCALE_POS, L_SCALE_NEG, L_SUBTRIM,
+       L_SPEED, L_ROWS };
+
+static struct Limit origin_limit;  // the values at opening, for Revert
+
+static const char *const captions[L_ROWS] = {
+    "Reverse", "Fail-safe", "Safety", "Safe Val", "Min Limit", "Max Limit", "Scale+", "Scale-", "Subtrim", "Speed",
+};
+
+static GuiObject *visible_row(int row)
+{
+    return GUI_GetScrollableObj(&objs->scrollable, row, 0);
+}
+
+static void redraw_row(int row)
+{
+    GuiObject *obj = visible_row(row);
+    if (obj)
+        GUI_Redraw(obj);
+}
+
+// Stored at once too, so the title's reverse mark and the outputs follow without delay.
+static void changed_limit(void)
+{
+    mp->are_limits_changed = 1;
+    MIXER_SetLimit(mp->channel, &mp->limit);
+}
+
+static const char *number(int v)
+{
+    snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%d", v);
+    return mp->tmpstr;
+}
+
+static const char *limit_value_cb(GuiObject *obj, int dir, void *data)
+{
+    (void)obj;
+    struct Limit *l = &mp->limit;
+    u8 changed = 0;
+    s8 step = (s8)dir;
+    switch ((int)(uintptr_t)data) {
+    case L_REVERSE: {
+        u8 rev = l->flags & CH_REVERSE;
+        if (dir > 0)
+            l->flags |= CH_REVERSE;
+        else if (dir < 0)
+            l->flags &= (u8)~CH_REVERSE;
+        if ((l->flags & CH_REVERSE) != rev) {
+            changed_limit();
+            GUI_Redraw((GuiObject *)&objs->title);
+        }
+        return l->flags & CH_REVERSE ? "Reversed" : "Normal";
+    }
+    case L_FAILSAFE:
+        if (!(l->flags & CH_FAILSAFE_EN))
+            return "Off";
+        l->failsafe = (s8)GUI_TextSelectHelper(l->failsafe, -125, 125, step, 1, 5, &changed);
+        if (changed)
+            changed_limit();
+        return number(l->failsafe);
+    case L_SAFETY: {
+        u8 sw = (u8)GUI_TextSelectHelper(SRC_NUM(l->safetysw), 0, NUM_SOURCES, step, 1, 1, &changed);
+        if (changed) {
+            l->safetysw = sw ? (u8)(sw | SRC_IS_INV(l->safetysw)) : 0;
+            if (!sw)
+                l->safetyval = 0;
+            GuiObject *val = visible_row(L_SAFEVAL);
+            if (val)
+                GUI_TextSelectEnable((struct guiTextSelect *)val, sw != 0);
+            redraw_row(L_SAFEVAL);
+            changed_limit();
+        }
+        return INPUT_SourceName(mp->tmpstr, l->safetysw);
+    }
+    case L_SAFEVAL:
+        if (!l->safetysw)
+            return "0";
+        l->safetyval = (s16)GUI_TextSelectHelper(l->safetyval, -150, 150, step, 1, 5, &changed);
+        if (changed)
+            changed_limit();
+        return number(l->safetyval);
+    case L_MIN: {
+        int v = GUI_TextSelectHelper(-(int)l->min, -250, 0, step, 1, 5, &changed);
+        if (changed) {
+            l->min = (u8)-v;
+            changed_limit();
+        }
+        return number(-(int)l->min);
+    }
+    case L_MAX:
+        l->max = (u8)GUI_TextSelectHelper(l->max, 0, 250, step, 1, 5, &changed);
+        if (changed)
+            changed_limit();
+        return number(l->max);
+    case L_SCALE_POS:
+        l->servoscale = (u8)GUI_TextSelectHelper(l->servoscale, 1, 250, step, 1, 5, &changed);
+        if (changed) {
+            changed_limit();
+            if (!l->servoscale_neg)
+                redraw_row(L_SCALE_NEG);
+        }
+        return number(l->servoscale);
+    case L_SCALE_NEG: {
+        int shown = l->servoscale_neg ? l->servoscale_neg : l->servoscale;
+        int v = GUI_TextSelectHelper(shown, 1, 250, step, 1, 5, &changed);
+        if (changed) {
+            // The same value as Scale+ means the negative side follows it again.
+            l->servoscale_neg = v == l->servoscale ? 0 : (u8)v;
+            changed_limit();
+        }
+        return number(v);
+    }
+    case L_SUBTRIM: {
+        l->subtrim = (s16)GUI_TextSelectHelper(l->subtrim, -500, 500, step, 1, 5, &changed);
+        if (changed)
+            changed_limit();
+        int a = abs(l->subtrim);
+        snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%s%d.%d", l->subtrim < 0 ? "-" : "", a / 10, a % 10);
+        return mp->tmpstr;
+    }
+    case L_SPEED:
+        l->speed = (u8)GUI_TextSelectHelper(l->speed, 0, 250, step, 1, 5, &changed);
+        if (changed)
+            changed_limit();
+        return number(l->speed);
+    }
+    return "";
+}
+
+static void limit_press_cb(GuiObject *obj, void *data)
+{
+    struct Limit *l = &mp->limit;
+    switch ((int)(uintptr_t)data) {
+    case L_REVERSE:
+        l->flags ^= CH_REVERSE;
+        GUI_Redraw((GuiObject *)&objs->title);
+        break;
+    case L_FAILSAFE:
+        l->flags ^= CH_FAILSAFE_EN;
+        break;
+    case L_SAFETY:
+        if (!l->safetysw)
+            return;
+        l->safetysw ^= SRC_INVERT;
+        break;
+    default:
+        return;
+    }
+    changed_limit();
+    GUI_Redraw(obj);
+}
+
+static u8 row_cb(int absrow, int relrow, int y, void *data)
+{
+    (void)data;
+    struct LabelDesc desc = DEFAULT_FONT;
+    desc.style = LABEL_LEFT_ROW;
+    GUI_CreateLabelBox(&objs->caption[relrow], 0, (u16)y, 60, 12, &desc, NULL, NULL, captions[absrow]);
+    desc.style = LABEL_CENTER;
+    int pressable = absrow == L_REVERSE || absrow == L_FAILSAFE || absrow == L_SAFETY;
+    GUI_CreateTextSelectPlate(&objs->value[relrow], 60, (u16)y, 60, 12, &desc, pressable ? limit_press_cb : NULL,
+                              limit_value_cb, (void *)(uintptr_t)absrow);
+    if (absrow == L_SAFEVAL && !mp->limit.safetysw)
+        GUI_TextSelectEnable(&objs->value[relrow], 0);
+    return 1;
+}
+
+static GuiObject *getobj_cb(int relrow, int col, void *data)
+{
+    (void)col;
+    (void)data;
+    return (GuiObject *)&objs->value[relrow];
+}
+
+static void revert_cb(GuiObject *obj, const void *data)
+{
+    (void)obj;
+    (void)data;
+    mp->limit = origin_limit;
+    MIXER_SetLimit(mp->channel, &mp->limit);
+    mp->are_limits_changed = 0;
+    GUI_RedrawAllObjects();
+    GuiObject *val = visible_row(L_SAFEVAL);
+    if (val)
+        GUI_TextSelectEnable((struct guiTextSelect *)val, mp->limit.safetysw != 0);
+}
+
+static u8 limits_cb(u32 buttons, u8 flags, void *data)
+{
+    (void)data;
+    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
+        return 1;
+    if (buttons & CHAN_ButtonMask(BUT_EXIT)) {
+        PAGE_MixerInit(mp->top_channel);
+        return 1;
+    }
+    return 0;
+}
+
+void MIXPAGE_EditLimits(void)
+{
+    PAGE_SetActionCB(limits_cb);
+    PAGE_RemoveAllObjects();
+    mp->are_limits_changed = 0;
+    origin_limit = mp->limit;
+    struct LabelDesc desc = DEFAULT_FONT;
+    desc.style = LABEL_UNDERLINE;
+    GUI_CreateLabelBox(&objs->title, 0, 0, 78, 12, &desc, MIXPAGE_ChanNameProtoCB, NULL,
+                       (void *)(uintptr_t)mp->channel);
+    desc.style = LABEL_CENTER;
+    GUI_CreateButtonPlateText(&objs->revert, 78, 0, 50, 12, &desc, NULL, 0, revert_cb, "Revert");
+    GUI_CreateScrollable(&objs->scrollable, 0, 13, LCD_WIDTH, 51, 13, L_ROWS, row_cb, getobj_cb, NULL, NULL);
+    GUI_SetSelected(GUI_GetScrollableObj(&objs->scrollable, 0, 0));
+}

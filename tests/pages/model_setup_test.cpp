@@ -1,0 +1,219 @@
+// The Model setup page and its sub-pages, driven by buttons in process: what the rows
+// show and what they change in Model, the screens as goldens.
+#include "tests/pages/model_pages_fixture.h"
+#include "config/model.h"
+#include "core/model.h"
+#include "pages/pages.h"
+#include "protocol/protocol.h"
+#include "tests/support/golden.h"
+#include <string.h>
+
+namespace {
+
+class ModelSetup : public ModelPagesTest {
+protected:
+    void open(int model)
+    {
+        load(model);
+        PAGE_ChangeByID(PAGEID_MODELCFG, -1);
+        pass();
+    }
+    // Selects the value object n places below the File row (the protocol row holds two).
+    void down(int n)
+    {
+        taps(BUT_DOWN, n);
+        pass();
+    }
+};
+
+enum { FILE_ROW, NAME, ICON, TYPE, TXPOWER, PPMIN, PROTOCOL, BIND, FIXEDID, CHANNELS, MIXERGUI };
+
+TEST_F(ModelSetup, RowsOfAPlaneAndTheirGoldens)
+{
+    open(1);
+    EXPECT_STREQ(selected_text(), "Load...");
+    EXPECT_TRUE(golden_screen("model_setup_top"));
+    const char *expect[] = {"Load...", "Trainer", "Default", "Plane", "150mW", "None", "DEVO",
+                            "Re-Init", "None", "6", "Advanced"};
+    for (int row = NAME; row <= MIXERGUI; row++) {
+        down(1);
+        EXPECT_STREQ(selected_text(), expect[row]) << row;
+    }
+    EXPECT_TRUE(golden_screen("model_setup_bottom"));
+    down(1);
+    EXPECT_STREQ(selected_text(), "Load...") << "wraps round to the top";
+}
+
+TEST_F(ModelSetup, PlaneCannotBeStandardAndHeliOpensItsSwashPage)
+{
+    open(2);  // standard-mode helicopter
+    down(TYPE);
+    EXPECT_STREQ(selected_text(), "Heli");
+    tap(BUT_ENTER);
+    pass();
+    EXPECT_TRUE(golden_screen("model_setup_helicopter"));
+    tap(BUT_DOWN);  // ELE Inv
+    tap(BUT_RIGHT);
+    EXPECT_EQ(Model.swash_invert, 0x01);
+    tap(BUT_ENTER);
+    EXPECT_EQ(Model.swash_invert, 0x00) << "Enter toggles";
+    taps(BUT_DOWN, 3);  // ELE Mix: swashmix entry 1
+    u8 ail = Model.swashmix[0], ele = Model.swashmix[1];
+    ASSERT_GE(ele, 10);
+    long_press(BUT_LEFT, 550);  // one long-press event: 5
+    EXPECT_EQ(Model.swashmix[1], ele - 5);
+    EXPECT_EQ(Model.swashmix[0], ail);
+    tap(BUT_EXIT);
+    pass();
+    EXPECT_STREQ(selected_text(), "Heli") << "back on the row that opened it";
+
+    tap(BUT_RIGHT);  // Plane
+    EXPECT_EQ(Model.type, MODELTYPE_PLANE);
+    EXPECT_EQ(Model.mixer_mode, MIXER_ADVANCED);
+    tap(BUT_ENTER);  // no swash page for a plane
+    pass();
+    EXPECT_EQ(PAGE_GetModal(), 0);
+    down(MIXERGUI - TYPE);
+    EXPECT_STREQ(selected_text(), "Advanced");
+    tap(BUT_RIGHT);
+    EXPECT_STREQ(selected_text(), "Advanced") << "a plane is never standard";
+    EXPECT_EQ(Model.mixer_mode, MIXER_ADVANCED);
+}
+
+TEST_F(ModelSetup, PowerRowWithoutAmplifierShowsDefault)
+{
+    open(3);  // PPM: no radio chip, no amplifier
+    down(TXPOWER);
+    EXPECT_STREQ(selected_text(), "Default");
+    enum TxPower before = Model.tx_power;
+    taps(BUT_LEFT, 3);
+    EXPECT_STREQ(selected_text(), "Default");
+    EXPECT_EQ(Model.tx_power, before);
+}
+
+TEST_F(ModelSetup, PpmInputMapsTheChannelsOrTheSticks)
+{
+    open(3);
+    Model.num_channels = 12;
+    down(PPMIN);
+    tap(BUT_RIGHT);
+    EXPECT_EQ(Model.ppmin_mode, PPM_IN_TRAIN1);
+    for (int i = 0; i < MAX_PPM_IN_CHANNELS; i++)
+        EXPECT_EQ(Model.ppm_map[i], i) << "PPM" << i + 1 << " replaces Ch" << i + 1;
+    tap(BUT_ENTER);
+    pass();
+    EXPECT_TRUE(golden_screen("model_setup_trainer_channel"));
+    tap(BUT_EXIT);
+    tap(BUT_RIGHT);
+    EXPECT_EQ(Model.ppmin_mode, PPM_IN_TRAIN2);
+    const s8 sticks[MAX_PPM_IN_CHANNELS] = {1, 2, 3, 4, -1, -1, -1, -1};
+    EXPECT_EQ(memcmp(Model.ppm_map, sticks, sizeof(sticks)), 0);
+    tap(BUT_RIGHT);  // Extend keeps the map
+    EXPECT_EQ(memcmp(Model.ppm_map, sticks, sizeof(sticks)), 0);
+    taps(BUT_LEFT, 3);
+    EXPECT_EQ(Model.ppmin_mode, PPM_IN_OFF);
+}
+
+// Option list of a test protocol: one wide numeric option, one narrow, one enumerated.
+const char *const test_opts[] = {"Wide", "-400", "400", NULL, "Narrow", "0", "70", NULL,
+                                 "Mode", "A", "B", "C", NULL, NULL};
+u32 test_current_id = 123456;
+intptr_t test_cmds(enum ProtoCmds cmd)
+{
+    switch (cmd) {
+    case PROTO_CMD_GET_OPTIONS: return PROTO_OPTS(test_opts);
+    case PROTO_CMD_CURRENT_ID: return test_current_id;
+    case PROTO_CMD_NUM_CHANNELS: return 8;
+    case PROTO_CMD_DEFAULT_CHANNELS: return 6;
+    case PROTO_CMD_AUTOBIND: return 0;
+    default: return 0;
+    }
+}
+
+TEST_F(ModelSetup, OptionStepsFollowTheRange)
+{
+    PROTOCOL_SetTestEntry(PROTOCOL_HUBSAN, test_cmds);
+    Transmitter.module_enable[MODULE_A7105].port = PORT_A;  // wired
+    open(1);
+    Model.protocol = PROTOCOL_HUBSAN;
+    PROTOCOL_Load();
+    PAGE_ChangeByID(PAGEID_MODELCFG, -1);
+    down(PROTOCOL);
+    EXPECT_STREQ(selected_text(), "Hubsan4");
+    tap(BUT_ENTER);
+    pass();
+    EXPECT_TRUE(golden_screen("model_setup_options"));
+    tap(BUT_RIGHT);
+    EXPECT_EQ(Model.proto_opts[0], 10);
+    long_press(BUT_RIGHT, 550);  // one long-press event, at 500 ms
+    EXPECT_EQ(Model.proto_opts[0], 60);
+    tap(BUT_DOWN);
+    tap(BUT_RIGHT);
+    EXPECT_EQ(Model.proto_opts[1], 1);
+    long_press(BUT_RIGHT, 550);
+    EXPECT_EQ(Model.proto_opts[1], 2);
+    tap(BUT_DOWN);
+    taps(BUT_RIGHT, 5);
+    EXPECT_EQ(Model.proto_opts[2], 2) << "the enumeration ends at its last text";
+    EXPECT_STREQ(selected_text(), "C");
+}
+
+TEST_F(ModelSetup, ProtocolChangeResetsChannelsPowerAndOptions)
+{
+    PROTOCOL_SetTestEntry(PROTOCOL_HUBSAN, test_cmds);
+    open(1);  // DEVO, 6 channels, Telemetry On, 150mW
+    Transmitter.module_enable[MODULE_A7105].port = 0;  // no A7105 fitted
+    Model.proto_opts[0] = 1;
+    Model.tx_power = TXPOWER_10mW;
+    PAGE_ChangeByID(PAGEID_MODELCFG, -1);
+    down(PROTOCOL);
+    taps(BUT_RIGHT, 4);  // WK2801, WK2601, WK2401, DSM2
+    EXPECT_EQ(Model.protocol, PROTOCOL_DSM2);
+    EXPECT_EQ(Model.num_channels, PROTOCOL_DefaultNumChannels());
+    EXPECT_EQ(Model.proto_opts[0], 0);
+    EXPECT_EQ(Model.tx_power, TXPOWER_10mW) << "the CYRF6936 has an amplifier";
+    taps(BUT_RIGHT, 3);  // DSMX, J6Pro, Flysky: the A7105 is not wired
+    EXPECT_STREQ(selected_text(), "*Flysky");
+    EXPECT_EQ(Model.tx_power, TXPOWER_150mW);
+    tap(BUT_RIGHT);  // Hubsan4, also unwired, test entry
+    tap(BUT_LEFT);
+    tap(BUT_LEFT);  // back to J6Pro: the power the pilot chose comes back
+    EXPECT_EQ(Model.tx_power, TXPOWER_10mW);
+    EXPECT_EQ(PROTOCOL_State() & PROTO_READY, 0) << "not started until bound or reloaded";
+}
+
+TEST_F(ModelSetup, FixedIdKeyboardStartsFromTheCurrentIdentifier)
+{
+    PROTOCOL_SetTestEntry(PROTOCOL_DSM2, test_cmds);
+    open(1);
+    Model.protocol = PROTOCOL_DSM2;
+    PROTOCOL_Load();
+    PAGE_ChangeByID(PAGEID_MODELCFG, -1);
+    down(FIXEDID);
+    EXPECT_STREQ(selected_text(), "None");
+    tap(BUT_ENTER);
+    pass();
+    struct guiKeyboard *kb = &gui_objs.u.modelpage.keyboard;
+    ASSERT_TRUE(kb->header.flags & OBJ_IN_USE);
+    EXPECT_STREQ(kb->text, "123456");
+    EXPECT_TRUE(golden_screen("model_setup_fixed_id"));
+    tap(BUT_EXIT);  // cancel: nothing changes
+    pass();
+    EXPECT_EQ(Model.fixed_id, 0u);
+    EXPECT_STREQ(selected_text(), "None");
+}
+
+TEST_F(ModelSetup, LongNameIsCutToTheButton)
+{
+    open(1);
+    strcpy(Model.name, "A very long model name");
+    PAGE_ChangeByID(PAGEID_MODELCFG, -1);
+    down(NAME);
+    std::string shown = selected_text();
+    ASSERT_GT(shown.size(), 2u);
+    EXPECT_EQ(shown.substr(shown.size() - 2), "..");
+    EXPECT_EQ(std::string(Model.name).rfind(shown.substr(0, shown.size() - 2), 0), 0u);
+    EXPECT_TRUE(golden_screen("model_setup_long_name"));
+}
+
+}  // namespace
