@@ -99,8 +99,8 @@ void TEST_ResetGlobals(void)
     CONSOLE_Drain();
     reset_hardware();
     reset_records();
+    reset_later_modules();  // before the services: closing a dialog needs a sound GUI list
     reset_services();
-    reset_later_modules();
     CONSOLE_Drain();
 }
 
@@ -117,11 +117,9 @@ void TestBase::TearDown()
 {
     if (capturing)
         Output();
-    RADIO_SetWriteHook(NULL);
-    CLOCK_Reset();
-    PROTOCOL_DeInit();
-    for (int p = 0; p < PROTOCOL_COUNT; p++)
-        PROTOCOL_SetTestEntry(p, NULL);
+    // Now, while the fixture's objects still live: the button and GUI lists may point
+    // into them, and the next set-up must not follow such links.
+    TEST_ResetGlobals();
     host = saved_host;
     set_up = false;
 }
