@@ -190,8 +190,17 @@ static struct GuiObject *last_selectable(struct guiScrollable *s)
     return last;
 }
 
+static u8 in_list(const struct GuiObject *head, const struct GuiObject *obj)
+{
+    for (const struct GuiObject *o = head; o; o = o->next)
+        if (o == obj)
+            return 1;
+    return 0;
+}
+
 // The first selectable object of visible row relrow, trying columns from the start
-// (dir 1) or from the end (dir -1) of the row.
+// (dir 1) or from the end (dir -1) of the row. A row without one gives the window's
+// selectable object nearest to it: the last one for the bottom row, else the first.
 static struct GuiObject *row_object(struct guiScrollable *s, int relrow, int dir)
 {
     if (s->getobj_cb) {
@@ -199,12 +208,13 @@ static struct GuiObject *row_object(struct guiScrollable *s, int relrow, int dir
             struct GuiObject *o = s->getobj_cb(relrow, dir > 0 ? i : -1 - i, s->data);
             if (!o)
                 break;
-            if (can_select(o))
+            // Only a built row object: a page may hand back the record of a column this
+            // row does not have.
+            if (can_select(o) && (o->flags & OBJ_IN_USE) && in_list(s->head, o))
                 return o;
         }
     }
-    // Without an answer: the first or last selectable object of the window.
-    return dir > 0 ? nth_selectable(s, 0) : last_selectable(s);
+    return relrow == s->visible_rows - 1 ? last_selectable(s) : nth_selectable(s, 0);
 }
 
 struct GuiObject *GUI_ScrollableGetNextSelectable(struct guiScrollable *s,
@@ -257,14 +267,6 @@ struct GuiObject *GUI_ScrollableGetPrevSelectable(struct guiScrollable *s,
     create_scrollable_objs(s, adjust_row(s, s->item_count - s->cur_row - s->visible_rows));
     struct GuiObject *last = row_object(s, s->visible_rows - 1, -1);
     return last ? last : &s->header;
-}
-
-static u8 in_list(const struct GuiObject *head, const struct GuiObject *obj)
-{
-    for (const struct GuiObject *o = head; o; o = o->next)
-        if (o == obj)
-            return 1;
-    return 0;
 }
 
 struct guiScrollable *GUI_FindScrollableParent(struct GuiObject *obj)

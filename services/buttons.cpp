@@ -108,8 +108,8 @@ void BUTTON_InterruptLongPress(void) { interrupt_longpress = 1; }
 
 void BUTTON_Reset(void)
 {
-    while (buttonHEAD)
-        BUTTON_UnregisterCallback(buttonHEAD);
+    // Forget the handlers without walking them: their records may be gone already.
+    buttonHEAD = NULL;
     buttonPressed = NULL;
     interrupt_longpress = longpress_release = 0;
     last_buttons = last_buttons_pressed = 0;

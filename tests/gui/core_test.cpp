@@ -114,6 +114,7 @@ TEST_F(GuiCore, NavigationWithOneSelectableIsConsumedOnlyWhileModal)
     EXPECT_EQ(&modal.header, GUI_IsModal());
     tap(BUT_DOWN);
     EXPECT_EQ(&b[0].header, objSELECTED);  // before the modal object: out of reach
+    GUI_RemoveObj(&modal.header);  // it lives on this stack frame, not in the fixture
     BUTTON_UnregisterCallback(&behind);
 }
 

@@ -36,6 +36,9 @@ void GuiTest::SetUp()
 
 void GuiTest::TearDown()
 {
+    // Only forget the list: walking it here would touch records that lived on a test
+    // body's stack; the base's reset drops the button registrations.
+    GUI_Reset();
     ASSERT_EQ(0, chdir(old_cwd.c_str()));
     TestBase::TearDown();
 }

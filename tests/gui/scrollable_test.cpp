@@ -227,3 +227,39 @@ TEST_F(GuiScrollable, ShowingTheLastRowOfABoxOfWholeRowsShowsIt)
     EXPECT_STREQ("Row9", pg.names[2]);
 }
 }  // namespace
+
+namespace {
+guiTextSelect odd_value[ROWS_SHOWN + 1];
+// Only even rows have a selector; the column callback still names the record.
+u8 even_rows_cb(int absrow, int relrow, int y, void *)
+{
+    snprintf(pg.names[relrow], sizeof(pg.names[relrow]), "Row%d", absrow);
+    GUI_CreateLabelBox(&pg.name[relrow], 0, y, 50, 12, &Display.styles[STYLE_DEFAULT], NULL,
+                       NULL, pg.names[relrow]);
+    if (absrow % 2)
+        return 0;
+    GUI_CreateTextSelectPlate(&odd_value[relrow], 56, y, 60, 12,
+                              &Display.styles[STYLE_TEXTSEL], NULL, value_text,
+                              &pg.values[absrow]);
+    return 1;
+}
+GuiObject *even_obj(int relrow, int, void *) { return &odd_value[relrow].header; }
+
+TEST_F(GuiScrollable, ScrollingOntoARowWithoutTheColumnSelectsABuiltObject)
+{
+    memset(&pg, 0, sizeof(pg));
+    memset(odd_value, 0, sizeof(odd_value));
+    GUI_CreateScrollable(&pg.list, 0, 13, 128, 51, 13, 10, even_rows_cb, even_obj, NULL,
+                         NULL);
+    GUI_ShowScrollableRowCol(&pg.list, 3, 0);  // rows 3..6: selectors on 4 and 6
+    GUI_SetSelected(&odd_value[1].header);
+    tap(BUT_UP);  // the window moves to row 2
+    EXPECT_EQ(2, GUI_ScrollableCurrentRow(&pg.list));
+    ASSERT_NE(nullptr, objSELECTED);
+    EXPECT_TRUE(objSELECTED->flags & OBJ_IN_USE);
+    tap(BUT_UP);  // row 1 has no selector: the selection stays on a row object shown
+    ASSERT_NE(nullptr, objSELECTED);
+    EXPECT_TRUE(objSELECTED->flags & OBJ_IN_USE);
+    EXPECT_EQ(&pg.list, GUI_FindScrollableParent(objSELECTED));
+}
+}  // namespace

@@ -83,6 +83,11 @@ TEST(PageScreens, GoldenScreensOfThePages)
         {"dialog_safety_dsm2", safety_data("DSM2"), "wait 400\n"},
         {"dialog_binding", model_data(1), "wait 3000\n"},
         {"dialog_low_battery", model_data(1), TO_MAIN "battery 3800\nwait 300\n"},
+        // Main page config, the first toggle's button, then position 1 and the second icon
+        {"page_toggle_chooser", model_data(1),
+         TO_MAIN "key Return\nkey Return\n" + repeat_script("key Down\n", 5) +
+             "key Return\nkey Down\nkey Down\nkey Return\nkey Down\nkey Right\nkey Right\n"
+             "key Right\nwait 200\n"},
     };
     for (const Screen &s : screens)
         EXPECT_TRUE(headless_golden(s.name, s.script, s.data));

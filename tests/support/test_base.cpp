@@ -70,6 +70,9 @@ void reset_records(void)
 
 void reset_services(void)
 {
+    // First: the object and handler lists may still point into a finished test's records.
+    BUTTON_Reset();
+    GUI_Reset();
     for (int p = 0; p < PROTOCOL_COUNT; p++)
         PROTOCOL_SetTestEntry(p, NULL);
     PROTOCOL_DeInit();
@@ -99,8 +102,13 @@ void TEST_ResetGlobals(void)
     CONSOLE_Drain();
     reset_hardware();
     reset_records();
-    reset_later_modules();  // before the services: closing a dialog needs a sound GUI list
+    // The button handlers, the screen list and the dialog slot may still point into
+    // records of the test before: forget them first, so nothing below walks freed storage.
+    BUTTON_Reset();
+    GUI_Reset();
+    DIALOG_Reset();
     reset_services();
+    reset_later_modules();
     CONSOLE_Drain();
 }
 
