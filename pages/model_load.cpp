@@ -139,9 +139,19 @@ static const char *entry_text(int n)
         return file_entry_text(mp->text, n + 1);
     case LOADSAVE_LAYOUT:
         if (n < mp->layout_count) {
-            if (!get_idx_filename("layout", ".ini", n, "layout/"))
+            if (!get_idx_filename("layout", ".ini", n, ""))
                 return "Unknown";
-            return file_entry_text(mp->text, n + 1);
+            // Layout files carry no name of their own: the file names them.
+            char name[DIR_NAME_LEN];
+            snprintf(name, sizeof(name), "%s", mp->text);
+            char path[sizeof(mp->text)];
+            snprintf(path, sizeof(path), "layout/%s", name);
+            file_entry_text(path, n + 1);
+            if (strstr(mp->text, ": NONE")) {
+                name[strlen(name) - 4] = '\0';
+                snprintf(mp->text, sizeof(mp->text), "%d: %s", n + 1, name);
+            }
+            return mp->text;
         }
         model_entry_text(n + 1 - mp->layout_count, n + 1);
         strncat(mp->text, "(M)", sizeof(mp->text) - strlen(mp->text) - 1);

@@ -125,9 +125,15 @@ void TestBase::TearDown()
 {
     if (capturing)
         Output();
-    // Now, while the fixture's objects still live: the button and GUI lists may point
-    // into them, and the next set-up must not follow such links.
-    TEST_ResetGlobals();
+    // Widget records and their registrations may live in the fixture: no list keeps
+    // pointing at them once it is gone.
+    BUTTON_Reset();
+    GUI_Reset();
+    RADIO_SetWriteHook(NULL);
+    CLOCK_Reset();
+    PROTOCOL_DeInit();
+    for (int p = 0; p < PROTOCOL_COUNT; p++)
+        PROTOCOL_SetTestEntry(p, NULL);
     host = saved_host;
     set_up = false;
 }
