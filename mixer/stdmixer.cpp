@@ -64,8 +64,7 @@ void STDMIXER_Preset(void)
     STDMIXER_SaveSwitches();
 }
 
-// Positions of a function's switch (at least 1, so a missing switch asks for one mixer).
-static int switch_positions(int function)
+int STDMIXER_SwitchPositions(int function)
 {
     unsigned first = INPUT_GetFirstSwitch(mapped_std_channels.switches[function]);
     int n = (int)INPUT_NumSwitchPos(first);
@@ -109,12 +108,12 @@ int STDMIXER_ValidateTraditionModel(void)
     for (int ch = 0; ch < NUM_OUT_CHANNELS; ch++)
         if (Model.templates[ch] >= MIXERTEMPLATE_CYC1 && Model.templates[ch] <= MIXERTEMPLATE_CYC3)
             cyclic++;
-    int flymode = switch_positions(SWITCHFUNC_FLYMODE);
+    int flymode = STDMIXER_SwitchPositions(SWITCHFUNC_FLYMODE);
     int pitch_ok = pitch == flymode || (pitch == flymode + 1 && pitch_ends_in_hold);
-    return throttle == flymode && pitch_ok && gyro >= switch_positions(SWITCHFUNC_GYROSENSE) &&
-           aile == switch_positions(SWITCHFUNC_DREXP_AIL) &&
-           elev == switch_positions(SWITCHFUNC_DREXP_ELE) &&
-           rudd == switch_positions(SWITCHFUNC_DREXP_RUD) && cyclic == 3;
+    return throttle == flymode && pitch_ok && gyro >= STDMIXER_SwitchPositions(SWITCHFUNC_GYROSENSE) &&
+           aile == STDMIXER_SwitchPositions(SWITCHFUNC_DREXP_AIL) &&
+           elev == STDMIXER_SwitchPositions(SWITCHFUNC_DREXP_ELE) &&
+           rudd == STDMIXER_SwitchPositions(SWITCHFUNC_DREXP_RUD) && cyclic == 3;
 }
 
 void STDMIXER_SetChannelOrderByProtocol(void)

@@ -45,6 +45,9 @@ int STDMIXER_ValidateTraditionModel(void);
 // templates, the throttle's safety switch and the timers' run sources. No effect for
 // protocols without an order.
 void STDMIXER_SetChannelOrderByProtocol(void);
+// Positions of a function's switch: the mixers its group needs (at least 1, so a missing
+// switch asks for one mixer).
+int STDMIXER_SwitchPositions(int function);
 // Reads the switch assignment back from the throttle safety switch and the mixers.
 void STDMIXER_InitSwitches(void);
 // Rewrites the switched groups for the current switch assignment.

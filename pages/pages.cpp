@@ -284,4 +284,5 @@ void PAGE_Reset(void)
     TRIMPAGE_Reset();
     TELEMPAGE_Reset();
     LAYOUTPAGE_Reset();
+    STDPAGE_Reset();
 }

@@ -16,7 +16,7 @@
 #include "pages/model_setup.h"
 #include "pages/model_load.h"
 #include "pages/mixer_page.h"
-#include "pages/pending_pages.h"
+#include "pages/std_pages.h"
 #include "pages/tx_config.h"
 #include "pages/timer_page.h"
 #include "pages/trim_page.h"
@@ -65,6 +65,14 @@ struct gui_objs_t {
         struct telemtest_obj telemtest;
         struct chantest_obj chantest;
         struct layout_obj layout;
+        struct stdchan_obj stdchan;
+        struct stdtravel_obj stdtravel;
+        struct stdhold_obj stdhold;
+        struct stdswitch_obj stdswitch;
+        struct stdcurve_obj stdcurve;
+        struct stddrexp_obj stddrexp;
+        struct stdgyro_obj stdgyro;
+        struct stdswash_obj stdswash;
     } u;
 };
 extern struct gui_objs_t gui_objs;
@@ -83,6 +91,7 @@ union pagemem_t {
     struct telemtest_page telemtest;
     struct chantest_page chantest;
     struct layout_page layout;
+    struct std_page std_page;
 };
 extern union pagemem_t pagemem;
 

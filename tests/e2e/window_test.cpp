@@ -75,13 +75,12 @@ protected:
         if (prog > 0) {
             kill(prog, SIGKILL);
             waitpid(prog, NULL, 0);
-    
-        TestBase::TearDown();
-    }
+        }
         if (xvfb > 0) {
             kill(xvfb, SIGTERM);
             waitpid(xvfb, NULL, 0);
         }
+        TestBase::TearDown();
     }
 
     std::string start_program()
@@ -115,6 +114,44 @@ protected:
             usleep(20000);
         }
         return -1;
+    }
+
+    // The window's LCD area as 64 rows of 128 '#' (ink) and '.', from the top-left pixel
+    // of each 2 x 2 block; "" when a block is not one colour or a pixel is neither.
+    std::string lcd_rows(const std::string &win)
+    {
+        const size_t all = 256u * 128 * 3;
+        std::string ppm =
+            sh(env + " import -window " + win + " -crop 256x128+0+45 -depth 8 ppm:-");
+        if (ppm.size() < all)
+            return "";
+        const unsigned char *px = (const unsigned char *)ppm.data() + ppm.size() - all;
+        std::string rows;
+        for (int y = 0; y < 64; y++) {
+            for (int x = 0; x < 128; x++) {
+                unsigned char v = px[(2 * y * 256 + 2 * x) * 3];
+                for (int d : {0, 3, 256 * 3, 256 * 3 + 3})
+                    for (int c = 0; c < 3; c++)
+                        if (px[(2 * y * 256 + 2 * x) * 3 + d + c] != v)
+                            return "";
+                if (v != 0 && v != 0xAA)
+                    return "";
+                rows += v ? '.' : '#';
+            }
+            rows += '\n';
+        }
+        return rows;
+    }
+
+    // Polls the window until its LCD shows want (up to timeout_ms); the last picture seen.
+    std::string wait_lcd(const std::string &win, const std::string &want, int timeout_ms)
+    {
+        std::string got;
+        for (int i = 0; i < timeout_ms / 250 && got != want; i++) {
+            usleep(250000);
+            got = lcd_rows(win);
+        }
+        return got;
     }
 
     void key(const std::string &win, const std::string &k)
@@ -187,4 +224,39 @@ TEST_F(Window, CloseQuestionSavesOnlyWithSaveAndExit)
         else
             EXPECT_NE(model.find("name=Model1"), std::string::npos) << model;
     }
+}
+
+// The rows of a plain PBM (P1) as '#' and '.'.
+std::string pbm_rows(const std::string &pbm)
+{
+    std::string rows;
+    size_t n = 0;
+    for (size_t i = pbm.find("128 64") + 6; i < pbm.size(); i++) {
+        if (pbm[i] != '0' && pbm[i] != '1')
+            continue;
+        rows += pbm[i] == '1' ? '#' : '.';
+        if (++n % 128 == 0)
+            rows += '\n';
+    }
+    return rows;
+}
+
+TEST_F(Window, LcdEqualsTheHeadlessScreenAndEnterOpensTheMenu)
+{
+    std::string shots = make_temp_dir();
+    HeadlessResult h = run_headless("wait 5000\nscreenshot " + shots + "/main.pbm\nkey Return\n"
+                                    "wait 300\nscreenshot " + shots + "/menu.pbm\n", dir);
+    ASSERT_EQ(h.status, 0) << h.err;
+    std::string main_page = pbm_rows(read_file(shots + "/main.pbm"));
+    std::string menu = pbm_rows(read_file(shots + "/menu.pbm"));
+    ASSERT_EQ(main_page.size(), 129u * 64);
+    ASSERT_NE(main_page, menu);
+
+    std::string win = start_program();
+    ASSERT_FALSE(win.empty()) << "no window appeared";
+    EXPECT_EQ(wait_lcd(win, main_page, 15000), main_page) << "the main page after start-up";
+    std::string title = sh(env + " xwininfo -id " + win);
+    EXPECT_NE(title.find("\"Kestrix - Model1\""), std::string::npos) << title;
+    key(win, "Return");
+    EXPECT_EQ(wait_lcd(win, menu, 5000), menu) << "Enter opens the main menu";
 }
