@@ -19,6 +19,9 @@ struct EmuGui {
     Fl_Output *output[24];           // window fields: 12 inputs, 12 channels
     u8 pixels[LOGICAL_LCD_WIDTH * LOGICAL_LCD_HEIGHT * 3];  // RGB
     u8 reset_sticks;                 // centre the sticks at the next main-loop pass
+    // LCD pixels written since the window last repainted them (dirty 0: none), inclusive
+    u8 dirty;
+    u16 dirty_x0, dirty_y0, dirty_x1, dirty_y1;
 };
 extern struct EmuGui gui;
 

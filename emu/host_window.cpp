@@ -25,9 +25,16 @@ namespace {
 class image_box : public Fl_Box {
 public:
     image_box(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
+    // Only the part inside the clip: a refresh repaints what the firmware drew, not the
+    // whole picture once per sink window.
     void draw() override
     {
-        fl_draw_image(gui.pixels, x(), y(), LOGICAL_LCD_WIDTH, LOGICAL_LCD_HEIGHT, 3, 0);
+        int X, Y, W, H;
+        fl_clip_box(x(), y(), LOGICAL_LCD_WIDTH, LOGICAL_LCD_HEIGHT, X, Y, W, H);
+        if (W <= 0 || H <= 0)
+            return;
+        const u8 *from = gui.pixels + ((Y - y()) * LOGICAL_LCD_WIDTH + (X - x())) * 3;
+        fl_draw_image(from, X, Y, W, H, 3, LOGICAL_LCD_WIDTH * 3);
     }
 };
 
@@ -146,8 +153,11 @@ void window_events(void) { Fl::check(); }
 void window_flush(void) { Fl::flush(); }
 void window_redraw(void)
 {
-    if (image)
-        image->redraw();
+    if (!image || !gui.dirty)
+        return;
+    image->damage(FL_DAMAGE_USER1, image->x() + 2 * gui.dirty_x0, image->y() + 2 * gui.dirty_y0,
+                  2 * (gui.dirty_x1 - gui.dirty_x0 + 1), 2 * (gui.dirty_y1 - gui.dirty_y0 + 1));
+    gui.dirty = 0;
 }
 
 void clock_start(void)

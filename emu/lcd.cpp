@@ -10,6 +10,16 @@ static void put_pixel(unsigned colour)
 {
     if (gui.xpos < LCD_WIDTH && gui.ypos < LCD_HEIGHT) {  // off-screen pixels are dropped
         u8 v = colour ? 0x00 : 0xAA;
+        if (!gui.dirty) {
+            gui.dirty = 1;
+            gui.dirty_x0 = gui.dirty_x1 = gui.xpos;
+            gui.dirty_y0 = gui.dirty_y1 = gui.ypos;
+        } else {
+            if (gui.xpos < gui.dirty_x0) gui.dirty_x0 = gui.xpos;
+            if (gui.xpos > gui.dirty_x1) gui.dirty_x1 = gui.xpos;
+            if (gui.ypos < gui.dirty_y0) gui.dirty_y0 = gui.ypos;
+            if (gui.ypos > gui.dirty_y1) gui.dirty_y1 = gui.ypos;
+        }
         for (int dy = 0; dy < 2; dy++) {
             u8 *p = &gui.pixels[((gui.ypos * 2 + dy) * LOGICAL_LCD_WIDTH + gui.xpos * 2) * 3];
             memset(p, v, 6);
@@ -23,6 +33,10 @@ void LCD_Clear(unsigned colour)
 {
     (void)colour;  // always the background grey
     memset(gui.pixels, 0xAA, sizeof(gui.pixels));
+    gui.dirty = 1;
+    gui.dirty_x0 = gui.dirty_y0 = 0;
+    gui.dirty_x1 = LCD_WIDTH - 1;
+    gui.dirty_y1 = LCD_HEIGHT - 1;
     host->redraw_lcd();
 }
 
