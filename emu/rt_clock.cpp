@@ -37,33 +37,50 @@ static u64 ns_now(void)
     return (u64)ts.tv_sec * 1000000000ull + ts.tv_nsec;
 }
 
+// Ticks missed while the thread could not run are run late, several in one park: a
+// starved main thread can be parked far less often than every millisecond, and with one
+// handler run per park a slot would then fall behind the clock for good. Bounded, so a
+// long stall does not freeze the main thread for long afterwards; beyond it ticks drop.
+#define MAX_RUNS_PER_PARK 16
+#define MAX_OWED_TICKS 100
+
 static void *timer_main(void *)
 {
     u64 next = ns_now() + 100 * 1000000ull;  // first tick 100 ms after start
+    u64 owed = 0;  // missed ticks still to run
     while (running.load(std::memory_order_relaxed)) {
         struct timespec ts = {(time_t)(next / 1000000000ull), (long)(next % 1000000000ull)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, NULL) == EINTR) {
         }
         u64 woke = ns_now();
-        u64 late = woke - next;
         pthread_kill(main_thread, SIGUSR2);
         while (!parked.load(std::memory_order_acquire)) {
         }
         parked.store(0, std::memory_order_relaxed);
+        u64 late = ns_now() - next;  // what the firmware sees: the handler's start
+        u64 runs = 1 + (owed < MAX_RUNS_PER_PARK - 1 ? owed : MAX_RUNS_PER_PARK - 1);
         CONSOLE_SetInTick(1);
-        if (host_tick)
+        for (u64 i = 0; i < runs && host_tick; i++)
             host_tick();
         CONSOLE_SetInTick(0);
         release.store(1, std::memory_order_release);
-        stats.ticks++;
+        owed -= runs - 1;
+        stats.ticks += runs;
+        stats.late_runs += runs - 1;
         if (late > stats.worst_late_ns)
             stats.worst_late_ns = late;
+        u64 bucket = late / RT_LATE_BUCKET_NS;
+        stats.late_hist[bucket < RT_LATE_BUCKETS ? bucket : RT_LATE_BUCKETS - 1]++;
         next += 1000000ull;
         u64 now = ns_now();
         stats.handler_ns_total += now - woke;
-        if (now >= next) {  // woke late: drop the missed ticks, keep whole milliseconds
+        if (now >= next) {  // woke late: owe the missed ticks, keep whole milliseconds
             u64 missed = (now - next) / 1000000ull + 1;
-            stats.dropped += missed;
+            owed += missed;
+            if (owed > MAX_OWED_TICKS) {
+                stats.dropped += owed - MAX_OWED_TICKS;
+                owed = MAX_OWED_TICKS;
+            }
             next += missed * 1000000ull;
         }
     }
@@ -72,6 +89,8 @@ static void *timer_main(void *)
 
 int RTCLOCK_Start(void)
 {
+    if (running.load())  // a second timer thread would fight the first over the park flags
+        return 1;
     main_thread = pthread_self();
     struct sigaction sa;
     memset(&sa, 0, sizeof(sa));
@@ -109,4 +128,18 @@ clockid_t RTCLOCK_ThreadCpuClock(void)
     clockid_t id;
     pthread_getcpuclockid(timer_thread, &id);
     return id;
+}
+
+u64 RTCLOCK_LatePercentile(const struct RtClockStats *since, double q)
+{
+    u64 total = 0;
+    for (int i = 0; i < RT_LATE_BUCKETS; i++)
+        total += stats.late_hist[i] - (since ? since->late_hist[i] : 0);
+    u64 want = (u64)(q * total + 0.5), seen = 0;
+    for (int i = 0; i < RT_LATE_BUCKETS; i++) {
+        seen += stats.late_hist[i] - (since ? since->late_hist[i] : 0);
+        if (seen >= want && seen)
+            return (u64)(i + 1) * RT_LATE_BUCKET_NS;
+    }
+    return 0;
 }

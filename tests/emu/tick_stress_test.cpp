@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
+#include <vector>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -29,6 +31,8 @@ u16 noisy_callback(void)
 }
 
 u32 rt_now(void) { return RTCLOCK_NowMs(); }
+
+u16 every_3ms(void) { return 3; }
 
 class TickStress : public TestBase {};
 }  // namespace
@@ -104,4 +108,44 @@ TEST_F(TickStress, PrintingFromBothThreadsKeepsEveryLineInOrder)
     }
     EXPECT_EQ(next_main, main_lines);
     EXPECT_EQ(next_tick_line, ticks * 3);
+}
+
+// With twice as many busy threads as cores the main thread gets the processor seldom, so
+// the tick can park it far less often than every millisecond. The slots must still keep
+// their period: a slot that fell behind for good would lag the clock by seconds here.
+TEST_F(TickStress, SlotsKeepTheirPeriodWhileEveryCoreIsBusy)
+{
+    TEST_UseVirtualHost();
+    test_host_ops.now_ms = rt_now;
+    test_host_ops.idle = [] {};
+    CLOCK_Reset();
+    std::atomic<int> busy{1};
+    std::vector<std::thread> load;
+    for (unsigned i = 0; i < 2 * std::thread::hardware_concurrency(); i++)
+        load.emplace_back([&busy] {
+            volatile u32 x = 1;
+            while (busy.load(std::memory_order_relaxed))
+                x = x * 1664525u + 1013904223u;
+        });
+    ASSERT_TRUE(RTCLOCK_Start());
+    CLOCK_SetMsecCallback(LOW_PRIORITY, 100);
+    CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
+    CLOCK_StartTimer(3, every_3ms);
+    u32 start = rt_now(), d0 = CLOCK_Deadline(0), d2 = CLOCK_Deadline(2);
+    auto t0 = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(3)) {
+        priority_ready = 0;
+        HOST_Window.idle();
+    }
+    RTCLOCK_Stop();
+    u32 now = rt_now();
+    busy.store(0);
+    for (auto &t : load)
+        t.join();
+    EXPECT_GT(CLOCK_Deadline(0) - d0, 100u) << "slot 0 ran";
+    EXPECT_GT(CLOCK_Deadline(2) - d2, 100u) << "the protocol slot ran";
+    // A slot that keeps pace ends within a period or so of the clock; allow a few stalls.
+    EXPECT_LT((s32)(now - CLOCK_Deadline(0)), 200) << "slot 0 fell behind over " << now - start << " ms";
+    EXPECT_LT((s32)(now - CLOCK_Deadline(1)), 300) << "slot 1 fell behind";
+    EXPECT_LT((s32)(now - CLOCK_Deadline(2)), 200) << "the protocol slot fell behind";
 }

@@ -58,6 +58,26 @@ TEST_F(TimerPage, PermanentTypeShowsItsCountAndTheResetButton)
     EXPECT_FALSE(hidden(&objs()->resetsrc.header));
 }
 
+TEST_F(TimerPage, PermanentResetAsksFirst)
+{
+    Model.timer[0].type = TIMER_PERMANENT;
+    Model.timer[0].val = 5000;
+    open(PAGEID_TIMER);
+    GUI_SetSelected(&objs()->reset.header);
+    key(BUT_ENTER);
+    ASSERT_NE(objDIALOG, nullptr);
+    key(BUT_ENTER);  // Cancel is selected first
+    EXPECT_EQ(objDIALOG, nullptr);
+    EXPECT_EQ(Model.timer[0].val, 5000u);
+    EXPECT_EQ(GUI_GetSelected(), &objs()->reset.header) << "the selection comes back";
+    key(BUT_ENTER);
+    key(BUT_UP);  // to Ok
+    key(BUT_ENTER);
+    EXPECT_EQ(Model.timer[0].val, 0u);
+    pass();
+    EXPECT_EQ(shown(&objs()->reset.header), "00:00");
+}
+
 TEST_F(TimerPage, SourcePressInvertsAndStandardModeOffersOnlyThrottle)
 {
     open(PAGEID_TIMER);

@@ -3,6 +3,8 @@
 #include "tests/support/headless.h"
 #include <gtest/gtest.h>
 #include <regex>
+#include <sstream>
+#include <stdio.h>
 #include <string>
 
 namespace {
@@ -277,4 +279,77 @@ TEST(TelemetryFlow, MonitorShowsValuesFromTheTelemetryCommandAndFromPackets)
     EXPECT_TRUE(screen_matches(screen_text(r.out, 0), "flow_telemmon_command"));
     EXPECT_TRUE(screen_matches(screen_text(r.out, 1), "flow_telemmon_packet"));
 }
+// The nth `print gui`: its "gui:" line and the object lines after it.
+std::string gui_block(const std::string &out, int nth)
+{
+    std::regex object("^ *(label|button|image|textselect|scrollable|scrollbar|bargraph|rect|"
+                      "listbox|dialog|xygraph|keyboard) .*");
+    std::istringstream in(out);
+    std::string line, block;
+    int seen = -1;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("gui: ", 0) == 0) {
+            inside = ++seen == nth;
+            if (inside)
+                block = line + "\n";
+            continue;
+        }
+        if (inside && std::regex_match(line, object))
+            block += line + "\n";
+        else
+            inside = false;
+    }
+    return block;
+}
+
+TEST(LayoutFlow, DeleteABoxShowAToggleSetAQuickPage)
+{
+    // The trainer's layout: two timer boxes, four toggles showing nothing in their
+    // switches' first positions, quick pages Timers and Channel monitor.
+    std::string script = kStart + "print gui\n" + model_page(5).substr(kStart.size()) +
+                         // Box1 (Timer1): Left to None, to Delete, Enter deletes it
+                         "key Left\nkey Left\nkey Return\n"
+                         // Toggle1: the chooser, its third icon for HOLD0
+                         "key Down\nkey Return\nkey Right\nkey Right\nkey Right\nkey Right\n"
+                         "key Return\nkey Escape\n"
+                         // up past the top to Menu 1, from Timers to Telemetry config
+                         + repeat("key Up\n", 6) + "key Right\n" +
+                         "key Escape\nkey Escape\nkey Escape\nwait 200\nprint gui\n"
+                         "press Up\nwait 800\nrelease Up\nwait 200\nprint page\n"
+                         "power-off\nwait 100\n";
+    std::string dir = make_temp_dir();
+    copy_shipped_data(dir);
+    HeadlessResult r = run_headless(script, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string before = gui_block(r.out, 0), after = gui_block(r.out, 1);
+    ASSERT_EQ(before.rfind("gui: 0 Main page", 0), 0u) << r.out;
+    ASSERT_EQ(after.rfind("gui: 0 Main page", 0), 0u) << r.out;
+    EXPECT_NE(before.find("label 68 22 48 9 - 05:00"), std::string::npos) << before;
+    EXPECT_EQ(before.find("image 68 45"), std::string::npos) << before;
+    EXPECT_EQ(after.find("label 68 22"), std::string::npos) << after;
+    EXPECT_NE(after.find("label 68 33 48 9 - 00:00"), std::string::npos) << after;
+    EXPECT_NE(after.find("image 68 45 8 11 - media/toggle0.bmp"), std::string::npos) << after;
+    EXPECT_NE(r.out.find("page: 16 Telemetry config"), std::string::npos) << r.out;
+    std::string model = read_file(dir + "/filesystem/devo10/models/model1.ini");
+    EXPECT_EQ(model.find("Small-box=68,22"), std::string::npos) << model;
+    EXPECT_NE(model.find("Toggle=68,45,2,1,0,HOLD\n"), std::string::npos) << model;
+    EXPECT_NE(model.find("quickpage1=Telemetry config\n"), std::string::npos) << model;
+}
+TEST(LayoutFlow, LoadReplacesTheElementsWithALayoutFile)
+{
+    // Up from the first row wraps to "Load"; the list starts with the one layout file left.
+    std::string dir = make_temp_dir();
+    copy_shipped_data(dir);
+    remove((dir + "/filesystem/devo10/layout/default.ini").c_str());
+    remove((dir + "/filesystem/devo10/layout/channels.ini").c_str());
+    std::string script = model_page(5) + "key Up\nkey Return\nkey Return\nprint gui\n";
+    HeadlessResult r = run_headless(script, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string editor = gui_block(r.out, 0);
+    EXPECT_EQ(editor.rfind("gui: 18 Main page config", 0), 0u) << r.out;
+    EXPECT_NE(editor.find("  textselect 56 13 68 12 * TelemV1\n"), std::string::npos) << editor;
+    EXPECT_NE(editor.find("  label 0 52 56 12 - Box4\n"), std::string::npos) << editor;
+}
+
 }  // namespace

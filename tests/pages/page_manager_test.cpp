@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "gui/gui.h"
 #include "pages/pages.h"
+#include <string.h>
 
 namespace {
 class PageManager : public TestBase {
@@ -33,6 +34,18 @@ TEST_F(PageManager, ModalPageRefusesAPageChange)
     PAGE_ChangeByID(PAGEID_MAIN, 0);
     EXPECT_EQ(PAGE_GetID(), PAGEID_TIMER);
     EXPECT_EQ(PAGE_SetModal(0), 1);
+    PAGE_ChangeByID(PAGEID_MAIN, 0);
+    EXPECT_EQ(PAGE_GetID(), PAGEID_MAIN);
+}
+
+TEST_F(PageManager, OpenDialogRefusesAPageChange)
+{
+    PAGE_ChangeByID(PAGEID_MENU, 0);
+    PAGE_ShowLowBattDialog();
+    PAGE_ChangeByID(PAGEID_MAIN, 0);
+    EXPECT_EQ(PAGE_GetID(), PAGEID_MENU);
+    EXPECT_STREQ(PAGE_DialogText(), "Battery too low,\ncan't save!") << "the dialog stands";
+    PAGE_CloseBindingDialog();
     PAGE_ChangeByID(PAGEID_MAIN, 0);
     EXPECT_EQ(PAGE_GetID(), PAGEID_MAIN);
 }
