@@ -405,7 +405,9 @@ typedef u8 (*PressFunction)(struct GuiObject *obj, u32 button, u8 press_type);
 
 static u8 handle_release(u32 button, u8 flags, u8 modal)
 {
-    if (objSELECTED && objSELECTED == objTOUCHED &&
+    // Any press ends here, also one that Enter's centre point gave to an object lying
+    // over the selected one: left standing it would refuse every later press.
+    if (objTOUCHED &&
         (is_button(button, BUT_LEFT) || is_button(button, BUT_RIGHT) ||
          is_button(button, BUT_ENTER))) {
         GUI_TouchRelease();

@@ -264,3 +264,22 @@ TEST_F(GuiCore, RefreshWithOneDirtySelectorOpensFarFewerWindowsThanAFullRedraw)
     EXPECT_LT(one * 4, full) << "one dirty selector " << one << ", full redraw " << full;
 }
 }  // namespace
+
+namespace {
+std::vector<int> label_presses;
+void label_pressed(GuiObject *, s8 type, const void *) { label_presses.push_back(type); }
+
+TEST_F(GuiCore, APressThatLandsOnAnObjectOverTheSelectionStillEnds)
+{
+    label_presses.clear();
+    guiLabel wide, small;
+    GUI_CreateLabelBox(&wide, 0, 0, 128, 30, &desc, NULL, label_pressed, "wide");
+    GUI_CreateLabelBox(&small, 40, 10, 20, 10, &desc, NULL, label_pressed, "small");
+    GUI_SetSelected(&small.header);
+    tap(BUT_ENTER);  // the centre of the selection lies in the earlier, wider label
+    EXPECT_EQ((std::vector<int>{0, -1}), label_presses);
+    EXPECT_EQ(nullptr, objTOUCHED);
+    tap(BUT_ENTER);  // and the next press is taken again
+    EXPECT_EQ(4u, label_presses.size());
+}
+}  // namespace
