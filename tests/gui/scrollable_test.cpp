@@ -263,3 +263,39 @@ TEST_F(GuiScrollable, ScrollingOntoARowWithoutTheColumnSelectsABuiltObject)
     EXPECT_EQ(&pg.list, GUI_FindScrollableParent(objSELECTED));
 }
 }  // namespace
+
+namespace {
+int sized_rows(int absrow, void *) { return absrow % 3 == 1 ? 2 : 1; }  // rows 1, 4: double
+
+// Absolute row of the selected row object (its value pointer), -1 if none.
+int selected_row()
+{
+    for (int r = 0; r <= ROWS_SHOWN; r++)
+        if (objSELECTED == &pg.value[r].header && (pg.value[r].header.flags & OBJ_IN_USE))
+            return (int)((int *)pg.value[r].cb_data - pg.values);
+    return -1;
+}
+
+TEST_F(GuiScrollable, RowsOfTwoHeightsAreWalkedOneByOneBothWays)
+{
+    memset(&pg, 0, sizeof(pg));
+    pg.with_selectors = 1;
+    GUI_CreateScrollable(&pg.list, 0, 13, 128, 51, 13, 7, row_cb, getobj_cb, sized_rows,
+                         NULL);
+    EXPECT_EQ(3, GUI_ScrollableVisibleRows(&pg.list));  // 1 + 2 + 1 units
+    GUI_SetSelected(&pg.value[0].header);
+    std::vector<int> down, up;
+    for (int i = 0; i < 6; i++) {
+        tap(BUT_DOWN);
+        down.push_back(selected_row());
+    }
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6}), down);
+    EXPECT_EQ(6, GUI_ScrollableCurrentRow(&pg.list) + GUI_ScrollableVisibleRows(&pg.list) - 1);
+    for (int i = 0; i < 6; i++) {
+        tap(BUT_UP);
+        up.push_back(selected_row());
+    }
+    EXPECT_EQ((std::vector<int>{5, 4, 3, 2, 1, 0}), up);
+    EXPECT_EQ(0, GUI_ScrollableCurrentRow(&pg.list));
+}
+}  // namespace
