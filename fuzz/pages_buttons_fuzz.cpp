@@ -29,6 +29,11 @@
 
 namespace fs = std::filesystem;
 
+// 0: the model tx.ini names; a variant target sets another (see pages_std_buttons_fuzz.cpp).
+#ifndef FUZZ_MODEL
+#define FUZZ_MODEL 0
+#endif
+
 namespace {
 const size_t max_presses = 256;
 const u32 settle_ms = 5000;  // after the last press: time to return to the main loop
@@ -110,6 +115,8 @@ void power_on(void)
                   data / "filesystem" / "devo10" / "tx.ini",
                   fs::copy_options::overwrite_existing);
     CONFIG_LoadTx();
+    if (FUZZ_MODEL)
+        Transmitter.current_model = FUZZ_MODEL;
     CONFIG_ReadModel(CONFIG_GetCurrentModel());
     GUI_HandleButtons(1);
     MIXER_Init();

@@ -12,11 +12,14 @@ struct PageRun {
     std::string model;  // the saved model file
 };
 
-// Starts on the heli (splash off), opens model-menu row `row`, runs body, powers off.
-PageRun run_on_page(int row, const std::string &body)
+// Starts on the heli (splash off; model_text replaces its file), opens model-menu row
+// `row`, runs body, powers off.
+PageRun run_on_page(int row, const std::string &body, const std::string &model_text = "")
 {
     std::string dir = make_temp_dir();
     copy_shipped_data(dir);
+    if (!model_text.empty())
+        write_file(dir + "/filesystem/devo10/models/model2.ini", model_text);
     std::string tx = dir + "/filesystem/devo10/tx.ini";
     std::string text = read_file(tx);
     text.replace(text.find("current_model=1"), 15, "current_model=2");
@@ -135,4 +138,31 @@ TEST(StdPagesEndToEnd, ReverseAndSubtrimActAsTheLimitStage)
     EXPECT_EQ(printed_values(r.out, "channels:", 2)[0], 10100);
     EXPECT_NE(r.model.find("reverse=1"), std::string::npos) << r.model;
     EXPECT_NE(r.model.find("subtrim=10"), std::string::npos) << r.model;
+}
+
+TEST(StdPagesEndToEnd, PitchHoldSwitchedOffHidesTheHoldCurve)
+{
+    PageRun r = run_on_page(PITCURVES, "key Right\nkey Right\nkey Down\nkey Left\nprint gui\n");
+    std::string gui = lines_starting(r.out, "textselect") + lines_starting(r.out, "label") +
+                      lines_starting(r.out, "xygraph");
+    EXPECT_EQ(gui,
+              "textselect 35 0 55 12 - Thr hold\n"
+              "textselect 92 0 36 12 * Off\n"
+              "label 0 0 128 12 - Mode\n");
+    EXPECT_EQ(r.model.find("switch=!HOLD0"), std::string::npos) << "the hold mixer is gone";
+    EXPECT_TRUE(has_mixer(r.model, {"dest=Virt3", "switch=FMODE1"}));
+}
+
+TEST(StdPagesEndToEnd, HandEditedModelWithoutPitchMixersShowsOnlyTheMessage)
+{
+    std::string ini = read_file(std::string(KESTRIX_SOURCE_DIR) + "/filesystem/devo10/models/model2.ini");
+    size_t a = ini.find("[virtchan3]");
+    ini.erase(a, ini.find("[trim1]") - a);
+    PageRun r = run_on_page(PITCURVES, "print gui\nkey Right\nkey Down\nkey Return\nprint gui\nkey Escape\nprint page\n", ini);
+    EXPECT_EQ(lines_starting(r.out, "gui:"), "gui: 7 Pitch curves\ngui: 7 Pitch curves\n");
+    EXPECT_EQ(lines_starting(r.out, "textselect"), "") << "nothing to edit, before and after the keys";
+    EXPECT_EQ(lines_starting(r.out, "label"), "label 0 10 0 12 - Invalid model ini!\n"
+                                              "label 0 10 0 12 - Invalid model ini!\n");
+    EXPECT_NE(r.out.find("page: 1 Model menu"), std::string::npos) << "Exit still works";
+    EXPECT_EQ(r.model.find("dest=Virt3"), std::string::npos);
 }

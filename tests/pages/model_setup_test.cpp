@@ -4,7 +4,10 @@
 #include "config/model.h"
 #include "core/model.h"
 #include "pages/pages.h"
+#include "mixer/mixer_config.h"
+#include "mixer/stdmixer.h"
 #include "protocol/protocol.h"
+#include "tests/support/headless.h"
 #include "tests/support/golden.h"
 #include <string.h>
 
@@ -214,6 +217,59 @@ TEST_F(ModelSetup, LongNameIsCutToTheButton)
     EXPECT_EQ(shown.substr(shown.size() - 2), "..");
     EXPECT_EQ(std::string(Model.name).rfind(shown.substr(0, shown.size() - 2), 0), 0u);
     EXPECT_TRUE(golden_screen("model_setup_long_name"));
+}
+
+}  // namespace
+
+namespace {
+
+// The standard-mode model as shipped and one normalised on load (its groups written with
+// three mixers each) validate and open every standard page without the invalid text.
+TEST_F(ModelSetup, StandardModelsOpenEveryStandardPage)
+{
+    std::string three = read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/template/heli_std.ini");
+    three.replace(three.find("template=Heli 120 (standard)"), 28, "name=Three rates");
+    three.replace(three.find("[channel1]"), 0, "[radio]\nprotocol=DEVO\n");  // written in DEVO order
+    write_file(dir + "/models/model4.ini", three);
+    for (int model : {2, 4}) {
+        load(model);
+        ASSERT_EQ(Model.mixer_mode, MIXER_STANDARD) << model;
+        for (int id = PAGEID_REVERSE; id <= PAGEID_SWITCHASSIGN; id++) {
+            PAGE_ChangeByID((enum PageID)id, -1);
+            pass();
+            std::string shown = screen_objects();
+            EXPECT_EQ(shown.find("Invalid model ini!"), std::string::npos) << model << " " << id << "\n" << shown;
+            tap(BUT_EXIT);
+        }
+        Model.mixer_mode = MIXER_ADVANCED;
+        EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1) << model;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModelSetup, StandardMixerGuiNeedsAValidModel)
+{
+    load(2);
+    Model.mixer_mode = MIXER_ADVANCED;
+    PAGE_ChangeByID(PAGEID_MODELCFG, -1);
+    taps(BUT_DOWN, MIXERGUI);
+    tap(BUT_RIGHT);
+    EXPECT_EQ(Model.mixer_mode, MIXER_STANDARD) << "the shipped helicopter fits";
+    tap(BUT_LEFT);
+    struct Mixer thr[2];
+    ASSERT_EQ(MIXER_GetMixers(mapped_std_channels.throttle, thr, 2), 2);
+    MIXER_SetMixers(thr, 1);  // one throttle curve for a two-position flight-mode switch
+    tap(BUT_RIGHT);
+    pass();
+    EXPECT_EQ(Model.mixer_mode, MIXER_ADVANCED);
+    ASSERT_TRUE(objDIALOG) << "the offer to reset the model";
+    tap(BUT_EXIT);  // Cancel: nothing changes
+    pass();
+    EXPECT_FALSE(objDIALOG);
+    EXPECT_EQ(MIXER_GetMixers(mapped_std_channels.throttle, thr, 2), 1);
 }
 
 }  // namespace
