@@ -105,3 +105,49 @@ TEST(MenuFlows, SafetyDialogAtStartUpClosesWhenTheThrottleChannelComesDown)
     EXPECT_EQ(printed_values(r.out, "channels:").at(2), -10000);
 }
 }  // namespace
+
+namespace {
+const char *const kUsbPage = TO_MAIN "key Return\nkey Down\nkey Down\nkey Return\n";
+
+TEST(SmallPages, UsbPageSwitchesTheDriveOnUntilEnterIsPressedAgain)
+{
+    HeadlessResult r = run_headless(std::string(kUsbPage) + GUI_STEP("") +
+                                        GUI_STEP("key Return\n") + GUI_STEP("key Return\n"),
+                                    model_data(1));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string texts = lines_starting(r.out, "label 0 15 128 40");
+    EXPECT_EQ(texts, "label 0 15 128 40 - Press ENT to turn  / USB drive On\n"
+                     "label 0 15 128 40 - Press ENT to turn  / USB drive Off\n"
+                     "label 0 15 128 40 - Press ENT to turn  / USB drive On\n");
+    size_t wait = r.out.find("Wait Release\nReleased\nWait Press\n");
+    ASSERT_NE(wait, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Pressed\nWait Release\nReleased\n", wait), std::string::npos) << r.out;
+}
+
+TEST(SmallPages, PowerOffWhileTheUsbPageWaitsEndsWithoutSaving)
+{
+    // A nameless model counts as changed: a power-off from a page saves it as "Model1".
+    for (bool in_wait : {false, true}) {
+        std::string dir = data_with_model("");
+        std::string model = dir + "/filesystem/devo10/models/model1.ini";
+        std::string script = std::string(kUsbPage) + (in_wait ? "key Return\n" : "") +
+                             "wait 200\npower-off\nwait 1000\nprint page\n";
+        HeadlessResult r = run_headless(script, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(lines_starting(r.out, "page:"), "") << "the program ended";
+        if (in_wait)
+            EXPECT_EQ(read_file(model), "") << "nothing saved from the wait";
+        else
+            EXPECT_NE(read_file(model).find("name=Model1"), std::string::npos);
+    }
+}
+
+TEST(SmallPages, WelcomePageStaysItsDelayUnlessAButtonIsPressed)
+{
+    HeadlessResult r = run_headless(STEP("wait 3400\n") STEP("wait 300\n"), model_data(3));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(page_views(r.out), "page: 24 Welcome\npage: 0 Main page\n");
+    r = run_headless(STEP("wait 1000\nkey Left\n"), model_data(3));
+    EXPECT_EQ(page_views(r.out), "page: 0 Main page\n");
+}
+}  // namespace
