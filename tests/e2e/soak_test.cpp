@@ -13,6 +13,7 @@
 #include "config/model.h"
 #include "config/tx.h"
 #include "core/model.h"
+#include "pages/pages.h"
 #include "tests/support/headless.h"
 #include "tests/support/test_base.h"
 #include <algorithm>
@@ -284,6 +285,9 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
         for (const char *f : {"tx.ini"})
             before[f] = read_file(data + "/" + f);
 
+        if (getenv("KESTRIX_SOAK_KEEP"))  // the data folder each run started from
+            system(("mkdir -p '" + top + "-before/run" + std::to_string(runs) + "' && cp -r '" + top +
+                    "/filesystem' '" + top + "-before/run" + std::to_string(runs) + "/'").c_str());
         ProgramRun r = run_program(script_path, top, cwd);
         std::string where = "run " + std::to_string(runs) + " (" + script_path + ")";
         ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0)
@@ -292,6 +296,7 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
 
         // Per step: virtual time moved by exactly what was waited; timers not faster.
         std::vector<std::vector<long long>> timers;
+        std::string last_page;
         std::istringstream in(r.out);
         for (std::string line; std::getline(in, line);) {
             if (line.rfind("timers: ", 0) == 0) {
@@ -301,7 +306,8 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
                     vals.push_back(x);
                 timers.push_back(vals);
             } else if (line.rfind("page: ", 0) == 0) {
-                pages_seen.insert(line.substr(6, line.find(' ', 6) - 6));
+                last_page = line.substr(6, line.find(' ', 6) - 6);
+                pages_seen.insert(last_page);
             }
         }
         ASSERT_EQ(timers.size(), walk_steps.size() + 1) << where << ": the program stopped answering";
@@ -343,8 +349,10 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
         if (switched)
             expected.clear();  // another model may have been saved or copied in between
         std::string file = data + "/models/model" + std::to_string(last.first) + ".ini";
-        if (battery && ending == POWER_OFF) {
-            expected.erase(last.first);  // a critical battery saved earlier and then no more
+        // A critical battery saved earlier and then no more; the USB page's wait ends the
+        // program at power-off without saving (the computer may hold the files).
+        if (ending == POWER_OFF && (battery || last_page == std::to_string(PAGEID_USB))) {
+            expected.erase(last.first);
         } else if (ending == POWER_OFF || ending == CLOSE_SAVE) {
             std::string text, raw = read_file(file);
             std::istringstream lines(raw);
