@@ -1,5 +1,6 @@
 // Replacing a configuration file without ever leaving a half-written one: the text goes
-// to "<path>.tmp" in the same folder, is flushed to the disk and renamed over the file.
+// to "<path>.tmp" in the same folder, is flushed to the disk and renamed over the file,
+// and the folder is synced so the rename itself survives a power cut.
 #pragma once
 #include "core/common.h"
 #include <stdio.h>
@@ -13,7 +14,15 @@ struct SafeFile {
 // Opens the temporary file for path; NULL (and nothing created) when it cannot be opened
 // or path is too long. The caller prints its own message for that case.
 FILE *SAFEFILE_Open(struct SafeFile *sf, const char *path);
-// Flushes, syncs and closes the temporary file, then renames it over path. Returns 1 on
-// success; on any failure prints one console line, removes the temporary file, leaves the
-// old file as it was and returns 0.
+// Flushes, syncs and closes the temporary file, renames it over path and syncs the
+// folder. Returns 1 once the new file is in place (a folder that cannot be synced is only
+// reported); on any earlier failure prints one console line, removes the temporary file,
+// leaves the old file as it was and returns 0.
 int SAFEFILE_Commit(struct SafeFile *sf);
+
+// The steps of a save, in order, for tests that interrupt one (NULL hook: none).
+enum SafeFileStep {
+    SAFEFILE_OPENED, SAFEFILE_FLUSHED, SAFEFILE_SYNCED, SAFEFILE_CLOSED, SAFEFILE_RENAMED,
+    SAFEFILE_DIR_SYNCED, SAFEFILE_STEPS
+};
+void SAFEFILE_SetStepHook(void (*hook)(enum SafeFileStep step));

@@ -152,6 +152,8 @@ TEST(TxConfigFlow, CalibrationIsStoredOrRestored)
     } cases[] = {
         {"kept", kCentre + "key Return\n" + kSweep + "key Return\nkey Return\n", "10000",
          "55536", "0", "Input 1: Max: 10000 Min: 55536 Zero: 0\n"},
+        {"Exit after done", kCentre + "key Return\n" + kSweep + "key Return\nkey Escape\n",
+         "10000", "55536", "0", nullptr},
         {"Exit during the sweep", kCentre + "key Return\n" + kSweep + "key Escape\n", "0", "0",
          "0", nullptr},
         {"a stick that never moved", kCentre + "key Return\nkey Return\nkey Escape\n", "0", "0",
