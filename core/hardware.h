@@ -1,5 +1,7 @@
-// The hardware function names the firmware calls. They are implemented once in emu/,
-// over whichever host back end (window or headless) is running.
+// The hardware function names the firmware calls. They are implemented once in emu/ (the
+// emulated hardware), over whichever host back end (window or headless) is running. This
+// header is the firmware's only way down: no firmware file includes an emu/ or host/
+// header (the build checks), and the program in host/ sits on top of the firmware.
 #pragma once
 #include "core/common.h"
 

@@ -1,6 +1,7 @@
 // The base of every test fixture: each test starts from the records start-up leaves
-// (no files read) on the headless back end, and leaves the host operations as it found
-// them, so the suite passes in one process in any order.
+// (no files read) on the headless back end, and ends with no list pointing into its
+// fixture and the host operations as it found them, so the suite passes in one process in
+// any order.
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
