@@ -107,8 +107,12 @@ u8 CONFIG_ReadTemplate(const char *name)
         MIXER_AdjustForProtocol();
     MIXER_RegisterTrimButtons();
     STDMIXER_Preset();
-    if (Model.mixer_mode == MIXER_STANDARD)
+    if (Model.mixer_mode == MIXER_STANDARD) {
         STDMIXER_SetChannelOrderByProtocol();
+        // The order moves the throttle mixers after the preset cut the groups to their
+        // switches: cut them again so the throttle group fits its switch too.
+        STDMIXER_Preset();
+    }
     return 1;
 }
 

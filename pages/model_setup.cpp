@@ -47,8 +47,8 @@ static u8 subpage_cb(u32 buttons, u8 flags, void *data);
 static void store_selection(void)
 {
     GuiObject *sel = GUI_GetSelected();
-    if (sel && (objs->scrollable.header.flags & OBJ_IN_USE))
-        current_selected = GUI_ScrollableGetObjRowOffset(&objs->scrollable, sel);
+    if (sel && (sel->flags & OBJ_IN_SCROLLABLE) && GUI_FindScrollableParent(sel) == &objs->scrollable)
+        current_selected = (u16)GUI_ScrollableGetObjRowOffset(&objs->scrollable, sel);
 }
 
 static void redraw_row(int row, int col)

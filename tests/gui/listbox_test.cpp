@@ -145,3 +145,25 @@ TEST_F(GuiListbox, PlateFormFramesTheHighlightUntilSelected)
     EXPECT_TRUE(golden_screen("listbox_plate"));
 }
 }  // namespace
+
+namespace {
+TEST_F(GuiListbox, ScrollbarArrowsScrollTheListAndAListsOwnScrollbarIgnoresPresses)
+{
+    GUI_CreateListBox(&lb, 0, 0, 128, 51, 12, 0, entry, on_select, NULL, NULL);
+    guiPoint bottom = {125, 50};  // the bottom arrow zone of the scrollbar at x 124
+    EXPECT_TRUE(GUI_CheckTouch(&bottom, 0));
+    GUI_TouchRelease();
+    EXPECT_EQ(1, lb.cur_pos);
+    EXPECT_EQ(1, lb.selected);  // moved into the window with it
+    EXPECT_EQ(1, lb.scrollbar.cur_pos);
+
+    GUI_RemoveAllObjects();
+    guiScrollable s;
+    GUI_CreateScrollable(&s, 0, 0, 128, 51, 13, 10,
+                         [](int, int, int, void *) -> u8 { return 0; }, NULL, NULL, NULL);
+    EXPECT_FALSE(GUI_CheckTouch(&bottom, 0));
+    GUI_TouchRelease();
+    EXPECT_EQ(0, s.cur_row);
+    EXPECT_EQ(0, s.scrollbar.cur_pos);
+}
+}  // namespace

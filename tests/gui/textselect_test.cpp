@@ -8,7 +8,9 @@
 #include <vector>
 
 namespace {
-TEST(TextSelectHelper, StepsAndClamps)
+class TextSelectHelper : public TestBase {};
+
+TEST_F(TextSelectHelper, StepsAndClamps)
 {
     struct Case {
         int value, min, max, dir, small, big, want;

@@ -142,7 +142,9 @@ TEST_F(PrintGui, PressedObjectIsMarkedAndNothingChanges)
     EXPECT_EQ("button 10 10 37 12 * Save\n", objects());
 }
 
-TEST(PrintGuiCommand, HeadlessRunPrintsThePageLine)
+class PrintGuiCommand : public TestBase {};
+
+TEST_F(PrintGuiCommand, HeadlessRunPrintsThePageLine)
 {
     HeadlessResult r = run_headless("wait 200\nprint gui\n");
     EXPECT_EQ(0, r.status) << r.err;

@@ -142,7 +142,7 @@ TEST_F(StdMixer, Dsm2OrderMakesCh1TheThrottle)
     EXPECT_EQ(Model.timer[1].src, 0);
     EXPECT_EQ(MIXER_GetMixers(0, NULL, 0), 0);
     struct Mixer m[4];
-    EXPECT_EQ(MIXER_GetMixers(0, m, 4), 3) << "the throttle mixers followed";
+    EXPECT_EQ(MIXER_GetMixers(0, m, 4), 2) << "the throttle mixers followed, one per flight mode";
     EXPECT_EQ(MIXER_GetMixers(2, m, 4), 0);
 }
 

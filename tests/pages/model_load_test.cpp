@@ -1,6 +1,7 @@
 // The load and save chooser in process: the lists it builds from the data folder (also
 // from awkward folders), and what each choice does to the files and the model.
 #include "tests/pages/model_pages_fixture.h"
+#include "config/layout.h"
 #include "config/model.h"
 #include "core/model.h"
 #include "mixer/mixer_config.h"
@@ -155,6 +156,12 @@ TEST_F(LoadSave, EmptyOrLongNamedFoldersListNothingAndTakeNoEnter)
     tap(BUT_EXIT);
     pass();
     EXPECT_EQ(PAGE_GetModal(), 0);
+
+    remove_dir_files("layout");  // the layout chooser then lists the models alone
+    MODELPage_ShowLoadSave(LOADSAVE_LAYOUT, PAGE_ModelInit);
+    pass();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"1: Trainer(M)", "2: Heli DSMX(M)", "3: Quad(M)"}));
+    tap(BUT_EXIT);
 }
 
 TEST_F(LoadSave, PictureChooserPreviewsAndApplies)
@@ -211,6 +218,61 @@ TEST_F(LoadSave, LayoutChooserMovesWithUpDownAndApplies)
     EXPECT_EQ(returned, -1);
     EXPECT_EQ(PAGE_GetModal(), 0);
     EXPECT_NE(Model.pagecfg[0].y, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every shipped model, and every shipped template and layout applied to it, opens each
+// of these pages without a console line.
+TEST_F(LoadSave, ShippedFilesOpenEveryPageQuietly)
+{
+    auto visit_all = [this] {
+        PAGE_ChangeByID(PAGEID_MODELCFG, -1);
+        for (int mode = LOADSAVE_LOAD; mode <= LOADSAVE_LAYOUT; mode++) {
+            MODELPage_ShowLoadSave(mode, PAGE_ModelInit);
+            pass();
+            tap(BUT_EXIT);
+        }
+        MODELPAGE_Config();
+        pass();
+        tap(BUT_EXIT);
+        MODELPROTO_Config();
+        pass();
+        tap(BUT_EXIT);
+        PAGE_ChangeByID(PAGEID_MIXER, -1);
+        for (int index = 0; index < Model.num_channels + NUM_VIRT_CHANNELS; index++) {
+            int dest = index < Model.num_channels ? index : index - Model.num_channels + NUM_OUT_CHANNELS;
+            MIXPAGE_EditMixers(dest);
+            pass();
+            tap(BUT_EXIT);
+            if (dest < NUM_OUT_CHANNELS) {
+                MIXER_GetLimit(dest, &pagemem.mixer_page.limit);
+                pagemem.mixer_page.channel = (u8)dest;
+                MIXPAGE_EditLimits();
+                pass();
+                tap(BUT_EXIT);
+            }
+        }
+        PAGE_ChangeByID(PAGEID_MAIN, 0);
+    };
+    const char *templates[] = {"plane.ini", "deltawng.ini", "heli_std.ini"};
+    const char *layouts[] = {"layout/default.ini", "layout/channels.ini", "layout/telemtry.ini"};
+    for (int model = 1; model <= 3; model++) {
+        load(model);
+        EXPECT_EQ(console(visit_all), "") << "model " << model;
+        for (const char *t : templates) {
+            load(model);
+            EXPECT_EQ(console([&] { CONFIG_ReadTemplate(t); visit_all(); }), "") << model << " " << t;
+        }
+        for (const char *l : layouts) {
+            if (model == 2 && strstr(l, "telemtry"))
+                continue;  // DEVO telemetry names: a DSM model has none of them
+            load(model);
+            EXPECT_EQ(console([&] { CONFIG_ReadLayout(l); visit_all(); }), "") << model << " " << l;
+        }
+    }
 }
 
 }  // namespace

@@ -114,6 +114,31 @@ int dark_in(const std::string &row, int x0, int x1)
     return n;
 }
 
+// The nth `print screen` of out as 64 lines.
+std::string screen_text(const std::string &out, int nth)
+{
+    std::string s;
+    for (int y = 0; y < 64; y++)
+        s += screen_row(out, nth, y) + "\n";
+    return s;
+}
+
+// Compares a printed screen with tests/fixtures/golden/NAME.txt (KESTRIX_UPDATE_GOLDEN=1
+// writes it); on a mismatch NAME.actual.txt is written beside it.
+::testing::AssertionResult screen_matches(const std::string &screen, const std::string &name)
+{
+    std::string base = std::string(KESTRIX_SOURCE_DIR) + "/tests/fixtures/golden/" + name;
+    const char *update = getenv("KESTRIX_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        write_file(base + ".txt", screen);
+        return ::testing::AssertionSuccess();
+    }
+    if (read_file(base + ".txt") == screen)
+        return ::testing::AssertionSuccess();
+    write_file(base + ".actual.txt", screen);
+    return ::testing::AssertionFailure() << "screen differs from " << base << ".txt";
+}
+
 TEST(TxConfigFlow, StickModeMovesThrottleToTheOtherStick)
 {
     std::string dir = make_temp_dir();
@@ -188,6 +213,18 @@ TEST(TxConfigFlow, PowerOffDuringCalibrationSavesNothing)
     EXPECT_EQ(read_file(dir + "/filesystem/devo10/tx.ini"), before);
 }
 
+TEST(TxConfigFlow, CalibrationPromptsAndRefusal)
+{
+    HeadlessResult r = run_headless(kCalibrate + "print screen\n" + kCentre +
+                                    "key Return\nprint screen\nkey Return\nprint screen\n" +
+                                    "key Escape\nwait 200\nprint page\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(screen_matches(screen_text(r.out, 0), "flow_calibrate_centre"));
+    EXPECT_TRUE(screen_matches(screen_text(r.out, 1), "flow_calibrate_sweep"));
+    EXPECT_TRUE(screen_matches(screen_text(r.out, 2), "flow_calibrate_refused"));
+    EXPECT_NE(r.out.find("page: 19 Transmitter config"), std::string::npos) << r.out;
+}
+
 TEST(ChannelMonitorFlow, ThrottleBarFollowsTheStick)
 {
     // Ch3 (THR of the trainer) is the left bar of the second row: its inside is x 1..57 on
@@ -225,31 +262,6 @@ std::string dsm_model_dir()
                "name=Telly\n[radio]\nprotocol=DSM2\nnum_channels=6\n"
                "[protocol_opts]\nTelemetry=On\n");
     return dir;
-}
-
-// The nth `print screen` of out as 64 lines.
-std::string screen_text(const std::string &out, int nth)
-{
-    std::string s;
-    for (int y = 0; y < 64; y++)
-        s += screen_row(out, nth, y) + "\n";
-    return s;
-}
-
-// Compares a printed screen with tests/fixtures/golden/NAME.txt (KESTRIX_UPDATE_GOLDEN=1
-// writes it); on a mismatch NAME.actual.txt is written beside it.
-::testing::AssertionResult screen_matches(const std::string &screen, const std::string &name)
-{
-    std::string base = std::string(KESTRIX_SOURCE_DIR) + "/tests/fixtures/golden/" + name;
-    const char *update = getenv("KESTRIX_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        write_file(base + ".txt", screen);
-        return ::testing::AssertionSuccess();
-    }
-    if (read_file(base + ".txt") == screen)
-        return ::testing::AssertionSuccess();
-    write_file(base + ".actual.txt", screen);
-    return ::testing::AssertionFailure() << "screen differs from " << base << ".txt";
 }
 
 TEST(TelemetryFlow, AlarmSetOnThePageSoundsOnInjectedTelemetry)

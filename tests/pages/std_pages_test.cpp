@@ -454,15 +454,77 @@ TEST_F(StdPages, SwashMixesKeepTheirSignThroughTheInvertBits)
     EXPECT_EQ(Model.swashmix[1], 60) << "a disabled mix does not step";
 }
 
-TEST_F(StdPages, ExitOnEveryPageReturnsToTheMenuItCameFrom)
+// With every mixer slot in use a page cannot add or move mixers: the model and what the
+// page shows stay as they were.
+TEST_F(StdPages, AFullMixerListRefusesTheRewriteAndThePageSaysSo)
 {
-    for (int id = PAGEID_REVERSE; id <= PAGEID_SWITCHASSIGN; id++) {
-        PAGE_ChangeByID(PAGEID_MENU, 1);
-        open((PageID)id);
-        EXPECT_FALSE(invalid_shown()) << pages[id].pageName;
-        keys({BUT_EXIT});
-        EXPECT_EQ(PAGE_GetID(), PAGEID_MENU) << pages[id].pageName;
-        EXPECT_STREQ(MENU_Title(), "Model menu");
+    Model.templates[7] = MIXERTEMPLATE_COMPLEX;  // Ch8 takes the free slots
+    Mixer filler = first(CH5);
+    filler.dest = 7;
+    Mixer fill[NUM_MIXERS];
+    int used = 0;
+    for (const Mixer &m : Model.mixers)
+        used += SRC_NUM(m.src) != 0;
+    for (int i = 0; i < NUM_MIXERS - used; i++)
+        fill[i] = filler;
+    ASSERT_EQ(MIXER_SetMixers(fill, NUM_MIXERS - used), 1);
+    open(PAGEID_GYROSENSE);
+    struct Model before = Model;
+    std::string out = console([&] { keys({BUT_RIGHT}); });
+    EXPECT_EQ(out, "Need 2 free mixers, but only 0 are available\n");
+    EXPECT_EQ(selected(), "Gear/Ch5");
+    EXPECT_TRUE(memcmp(&Model, &before, sizeof(Model)) == 0) << "the model is kept";
+    // the pitch hold switched off frees one slot; switching it on again takes it back
+    open(PAGEID_PITCURVES);
+    keys({BUT_RIGHT}, 2);
+    keys({BUT_DOWN, BUT_LEFT});
+    EXPECT_EQ(selected(), "Off");
+    fill[NUM_MIXERS - used] = filler;
+    ASSERT_EQ(MIXER_SetMixers(fill, NUM_MIXERS - used + 1), 1);  // the freed slot refilled
+    before = Model;
+    out = console([&] { keys({BUT_RIGHT}); });
+    EXPECT_EQ(out, "Need 3 free mixers, but only 2 are available\n");
+    EXPECT_EQ(selected(), "Off");
+    EXPECT_TRUE(gui_objs.u.stdcurve.point[0].header.flags & OBJ_HIDDEN);
+    EXPECT_TRUE(memcmp(&Model, &before, sizeof(Model)) == 0) << "the model is kept";
+}
+
+TEST_F(StdPages, CurveGraphFollowsTheStickInOnePercentSteps)
+{
+    open(PAGEID_THROCURVES);
+    struct Step {
+        s16 thr;
+        bool redraw;
+    } steps[] = {{5000, true}, {5090, false}, {5100, false}, {5101, true}, {5150, false}, {-10000, true}};
+    for (const Step &st : steps) {
+        raw[3] = st.thr;
+        GUI_RefreshScreen();
+        PAGE_Event();
+        EXPECT_EQ(GUI_ObjectNeedsRedraw(&gui_objs.u.stdcurve.graph.header), st.redraw) << st.thr;
+    }
+    s16 x, y;
+    ASSERT_TRUE(gui_objs.u.stdcurve.graph.point_cb(&x, &y, 0, NULL));
+    EXPECT_EQ(x, -10000);
+    EXPECT_EQ(y, -10000);
+}
+
+TEST_F(StdPages, ShippedHeliAndTemplateOpenEveryPageAndExitReturnsToTheMenu)
+{
+    for (int from_template = 0; from_template < 2; from_template++) {
+        if (from_template) {
+            console([] { CONFIG_ReadTemplate("heli_std.ini"); });
+            ASSERT_EQ(Model.mixer_mode, MIXER_STANDARD);
+        }
+        for (int id = PAGEID_REVERSE; id <= PAGEID_SWITCHASSIGN; id++) {
+            SCOPED_TRACE(std::string(pages[id].pageName) + (from_template ? " (template)" : ""));
+            PAGE_ChangeByID(PAGEID_MENU, 1);
+            open((PageID)id);
+            EXPECT_FALSE(invalid_shown());
+            EXPECT_GT(selectables(), 0);
+            keys({BUT_EXIT});
+            EXPECT_EQ(PAGE_GetID(), PAGEID_MENU);
+            EXPECT_STREQ(MENU_Title(), "Model menu");
+        }
     }
 }
 
