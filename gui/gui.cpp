@@ -391,10 +391,11 @@ struct GuiObject *GUI_GetPrevSelectable(struct GuiObject *obj)
     return found;
 }
 
-// Moves the selection to obj when navigation found another object.
+// Moves the selection to what navigation found, when it differs; null (the selected row
+// object can no longer be selected) clears it, so the next press starts afresh.
 static u8 move_selection(struct GuiObject *obj, u8 modal)
 {
-    if (obj && obj != objSELECTED) {
+    if (obj != objSELECTED) {
         change_selection(obj);
         return 1;
     }

@@ -206,6 +206,8 @@ static void draw_editor(void)
     struct LabelDesc desc = DEFAULT_FONT;
     desc.style = LABEL_CENTER;
     GUI_CreateTextSelectPlate(&objs->name, 0, 0, 60, 12, &desc, NULL, name_cb, NULL);
+    if (!is_points(t))
+        GUI_TextSelectEnable(&objs->name, 0);  // only point curves change their type here
     GUI_CreateButtonPlateText(&objs->save, 88, 0, 40, 12, &desc, NULL, 0, save_cb, "Save");
     GUI_CreateRect(&objs->line, 0, 12, LCD_WIDTH, 1, &desc);
     struct LabelDesc row = DEFAULT_FONT;

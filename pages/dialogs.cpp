@@ -15,7 +15,9 @@ static char dlgstr[DIALOG_TEXT_LEN];       // its text, always terminated
 static guiObject_t *current_selected_obj;  // selection to give back on closing
 static u8 disable_safety;                  // no safety dialog (stick calibration)
 
-#define MAX_SAFETY_ENTRIES 5
+// Each entry takes two lines; two entries fill the dialog above its button. Entries are
+// separated by a line break so that no text runs into the frame.
+#define MAX_SAFETY_ENTRIES 2
 
 // A page that removed all objects also removed the dialog: the slot is then free.
 static int dialog_open(void)
@@ -89,8 +91,8 @@ void PAGE_ShowSafetyDialog(void)
         int value = PROTOCOL_SafetyValue(s, &index);
         char name[INPUT_NAME_LEN];
         INPUT_SourceName(name, index + 1);
-        int n = snprintf(dlgstr + len, sizeof(dlgstr) - len, "%s is %d%%,\nsafe value = %d%%",
-                         name, value, safe_value[Model.safety[s] & 3]);
+        int n = snprintf(dlgstr + len, sizeof(dlgstr) - len, "%s%s is %d%%,\nsafe value = %d%%",
+                         shown ? "\n" : "", name, value, safe_value[Model.safety[s] & 3]);
         if (n < 0 || len + n >= sizeof(dlgstr) - 1)
             break;  // full: snprintf kept it terminated
         len += n;

@@ -9,7 +9,8 @@
 #define DIALOG_TEXT_LEN 400
 
 // Every 100 ms while the protocol waits for safe sticks: opens the dialog, then lists the
-// violated sources (at most five); closes it and starts the protocol once all are safe.
+// first two violated sources, one below the other; closes it and starts the protocol
+// once all are safe.
 void PAGE_ShowSafetyDialog(void);
 // Nonzero suppresses the safety dialog (stick calibration).
 void PAGE_DisableSafetyDialog(u8 disable);

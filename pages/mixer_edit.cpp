@@ -331,7 +331,7 @@ static const char *row_value_cb(GuiObject *obj, int dir, void *data)
         }
         return INPUT_SourceName(buf, m->src);
     case R_CURVE: {
-        if (!row_enabled(absrow) && (mp->link_curves & (1 << (d->mixer - 1))) && d->mixer > 0)
+        if (d->mixer > 0 && (mp->link_curves & (1 << (d->mixer - 1))) && !row_enabled(absrow))
             return "Linked";
         u8 type = (u8)GUI_TextSelectHelper(m->curve.type, 0, CURVE_MAX, step, 1, 1, &changed);
         if (changed) {

@@ -107,14 +107,19 @@ TEST_F(GuiCore, NavigationWithOneSelectableIsConsumedOnlyWhileModal)
     // releases go only to the handler of the press, so nothing behind saw it either.
     EXPECT_EQ(0u, passed);
 
-    // With a modal object the same press is consumed outright.
+    // Behind a modal object the selection is out of reach: navigation finds only the
+    // modal object's own selectable objects, here the modal label itself.
     guiLabel modal;
-    GUI_CreateLabelBox(&modal, 0, 40, 10, 10, &desc, NULL, NULL, "M");
+    GUI_CreateLabelBox(&modal, 0, 40, 10, 10, &desc, NULL,
+                       [](GuiObject *, s8, const void *) {}, "M");
     modal.header.flags |= OBJ_MODAL;
     EXPECT_EQ(&modal.header, GUI_IsModal());
     tap(BUT_DOWN);
-    EXPECT_EQ(&b[0].header, objSELECTED);  // before the modal object: out of reach
-    GUI_RemoveObj(&modal.header);  // it lives on this stack frame, not in the fixture
+    EXPECT_EQ(&modal.header, objSELECTED);
+    tap(BUT_DOWN);
+    EXPECT_EQ(&modal.header, objSELECTED);
+    tap(BUT_UP);
+    EXPECT_EQ(&modal.header, objSELECTED);
     BUTTON_UnregisterCallback(&behind);
 }
 

@@ -299,3 +299,20 @@ TEST_F(GuiScrollable, RowsOfTwoHeightsAreWalkedOneByOneBothWays)
     EXPECT_EQ(0, GUI_ScrollableCurrentRow(&pg.list));
 }
 }  // namespace
+
+namespace {
+TEST_F(GuiScrollable, HidingTheSelectedRowObjectDoesNotStickTheSelection)
+{
+    page(10);
+    GUI_SetSelected(value_at(1));
+    GUI_SetHidden(value_at(1), 1);
+    tap(BUT_DOWN);  // it is no longer among the row's selectable objects
+    EXPECT_EQ(nullptr, objSELECTED);
+    tap(BUT_DOWN);
+    EXPECT_EQ(&pg.top.header, objSELECTED);
+    tap(BUT_DOWN);
+    EXPECT_EQ(value_at(0), objSELECTED);
+    tap(BUT_DOWN);  // over the hidden one
+    EXPECT_EQ(value_at(2), objSELECTED);
+}
+}  // namespace

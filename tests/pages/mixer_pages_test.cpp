@@ -346,3 +346,32 @@ TEST_F(MixerPages, PointCountChangeKeepsThePoints)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MixerPages, ReorderListSwapsTheComplexMixers)
+{
+    open_list(3);
+    edit(2);  // Ch3: THR, THR on FMODE1, the HOLD1 cut
+    row(1);   // Page
+    tap(BUT_ENTER);
+    pass();
+    ASSERT_EQ(rl.count, 3);
+    EXPECT_STREQ(rl.text_cb(rl.list[0]), "Mixer 1");
+    tap(BUT_DOWN);  // "Dn"
+    tap(BUT_ENTER);
+    EXPECT_EQ(rl.list[0], 2);
+    EXPECT_EQ(rl.list[1], 1);
+    while (std::string(selected_text()) != "Save")
+        tap(BUT_DOWN);
+    tap(BUT_ENTER);
+    pass();
+    EXPECT_EQ(mp()->mixer[0].sw, 12) << "the FMODE1 mixer first";
+    EXPECT_EQ(mp()->mixer[1].sw, 0);
+    EXPECT_EQ(mp()->cur_mixer, &mp()->mixer[1]) << "the current mixer followed its entry";
+    EXPECT_EQ(group(2)[0].sw, 0) << "the model waits for the save";
+    long_press(BUT_ENTER);
+    EXPECT_EQ(group(2)[0].sw, 12);
+}
+
+}  // namespace

@@ -156,6 +156,12 @@ TEST_F(LoadSave, EmptyOrLongNamedFoldersListNothingAndTakeNoEnter)
     tap(BUT_EXIT);
     pass();
     EXPECT_EQ(PAGE_GetModal(), 0);
+
+    remove_dir_files("layout");  // the layout chooser then lists the models alone
+    MODELPage_ShowLoadSave(LOADSAVE_LAYOUT, PAGE_ModelInit);
+    pass();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"1: Trainer(M)", "2: Heli DSMX(M)", "3: Quad(M)"}));
+    tap(BUT_EXIT);
 }
 
 TEST_F(LoadSave, PictureChooserPreviewsAndApplies)

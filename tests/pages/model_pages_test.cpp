@@ -192,6 +192,20 @@ TEST_F(TrimPage, EditorSavesOrDropsTheWorkingCopy)
     EXPECT_EQ(PAGE_GetID(), PAGEID_TRIM);
 }
 
+TEST_F(TrimPage, RemembersTheSelectedTrim)
+{
+    open(PAGEID_TRIM);
+    GuiObject *sixth = select_row(&objs()->scrollable, 5, 0);
+    int offset = GUI_ScrollableGetObjRowOffset(&objs()->scrollable, sixth);
+    key(BUT_ENTER);
+    key(BUT_EXIT);  // back from the editor
+    EXPECT_EQ(GUI_ScrollableGetObjRowOffset(&objs()->scrollable, GUI_GetSelected()), offset);
+    open(PAGEID_MENU);
+    open(PAGEID_TRIM);
+    EXPECT_EQ(GUI_ScrollableGetObjRowOffset(&objs()->scrollable, GUI_GetSelected()), offset);
+    EXPECT_GE(GUI_ScrollableCurrentRow(&objs()->scrollable), 2) << "still scrolled";
+}
+
 TEST_F(TrimPage, SwitchStepsDisableTheButtonsTheyDoNotUse)
 {
     struct Case {

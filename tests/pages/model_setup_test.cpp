@@ -273,3 +273,20 @@ TEST_F(ModelSetup, StandardMixerGuiNeedsAValidModel)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModelSetup, ResetStartsFromTheDefaultModelAndSaves)
+{
+    open(1);
+    taps(BUT_RIGHT, 3);
+    EXPECT_STREQ(selected_text(), "Reset");
+    tap(BUT_ENTER);
+    pass();
+    EXPECT_STREQ(Model.name, "Model1");
+    EXPECT_EQ(MIXER_GetTemplate(0), MIXERTEMPLATE_SIMPLE) << "default.ini's mixers";
+    EXPECT_EQ(file("models/model1.ini").rfind("name=Model1\n", 0), 0u);
+    EXPECT_STREQ(text_of(GUI_GetScrollableObj(&gui_objs.u.modelpage.scrollable, NAME, 0)), "Model1");
+}
+
+}  // namespace

@@ -81,6 +81,9 @@ TEST(PageScreens, GoldenScreensOfThePages)
          TO_MAIN "key Return\nkey Down\nkey Down\nkey Down\nkey Return\nwait 200\n"},
         {"dialog_safety_devo", safety_data("DEVO"), "wait 400\n"},
         {"dialog_safety_dsm2", safety_data("DSM2"), "wait 400\n"},
+        {"dialog_safety_two_sources",
+         data_with_model("name=S2\n[radio]\nprotocol=DEVO\n[safety]\nAuto=min\nAIL=max\nRUD=max\n"),
+         "wait 400\n"},
         {"dialog_binding", model_data(1), "wait 3000\n"},
         {"dialog_low_battery", model_data(1), TO_MAIN "battery 3800\nwait 300\n"},
         // Main page config, the first toggle's button, then position 1 and the second icon
@@ -88,6 +91,10 @@ TEST(PageScreens, GoldenScreensOfThePages)
          TO_MAIN "key Return\nkey Return\n" + repeat_script("key Down\n", 5) +
              "key Return\nkey Down\nkey Down\nkey Return\nkey Down\nkey Right\nkey Right\n"
              "key Right\nwait 200\n"},
+        // Mixer, the first channel's template made Complex, then its Page row
+        {"page_reorder_list_mixer", model_data(1),
+         TO_MAIN "key Return\nkey Return\nkey Return\nkey Down\nkey Return\nkey Right\n"
+                 "key Down\nkey Down\nkey Down\nkey Return\nwait 200\n"},
     };
     for (const Screen &s : screens)
         EXPECT_TRUE(headless_golden(s.name, s.script, s.data));

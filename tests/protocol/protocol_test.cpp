@@ -452,7 +452,7 @@ TEST_F(Manager, SafetyHoldEndsWhenTheSticksBecomeSafe)
     log += DialogPasses(1);
     EXPECT_EQ(log,
               "\n"  // opened, filled on the next pass
-              "AIL is -100%, safe value = 0%RUD is -100%, safe value = 0%\n"
+              "AIL is -100%, safe value = 0% RUD is -100%, safe value = 0%\n"
               "AIL is -100%, safe value = 0%\n"
               "[closed]\n");
     EXPECT_FALSE(PROTOCOL_WaitingForSafe());
@@ -480,7 +480,7 @@ TEST_F(Manager, SafetyDialogNamesTheThrottleChannelOfTheProtocol)
     }
 }
 
-TEST_F(Manager, SafetyDialogListsAtMostFiveSources)
+TEST_F(Manager, SafetyDialogListsTheFirstTwoSources)
 {
     Model.protocol = PROTOCOL_NONE;
     for (int s = 1; s <= 6; s++) {
@@ -488,9 +488,7 @@ TEST_F(Manager, SafetyDialogListsAtMostFiveSources)
         raw[s] = 0;
     }
     PROTOCOL_Init(0);
-    std::string out = DialogPasses(2);
-    EXPECT_NE(out.find("HOLD0 is 0%, safe value = 100%\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("HOLD1"), std::string::npos) << out;
+    EXPECT_EQ(DialogPasses(2), "\nAIL is 0%, safe value = 100% ELE is 0%, safe value = 100%\n");
     PAGE_DisableSafetyDialog(1);  // stick calibration: nothing shown or started
     for (int s = 1; s <= 6; s++)
         raw[s] = 10000;
