@@ -159,7 +159,10 @@ void CONFIG_WriteLayout(FILE *fh)
     char buf[24];
     fprintf(fh, "[%s]\n", SECTION_GUI);
     for (int i = 0; i < NUM_ELEMS && Model.pagecfg[i].y; i++) {
-        const struct Element *e = &Model.pagecfg[i];
+        struct Element elem = Model.pagecfg[i];
+        if (elem.src == 0xFF)  // the layout editor's "Delete" mark (a save while it shows)
+            elem.src = 0;
+        const struct Element *e = &elem;
         const char *type = GetElemName(e->type);
         int x = e->x, y = e->y;
         switch (e->type) {
@@ -187,6 +190,6 @@ void CONFIG_WriteLayout(FILE *fh)
         }
     }
     for (int i = 0; i < NUM_QUICKPAGES; i++)
-        if (Model.quickpage[i])
+        if (Model.quickpage[i] > 1)  // 1 is the editor's "None", read back as 0: both empty
             fprintf(fh, "%s%d=%s\n", GUI_QUICKPAGE, i + 1, PAGE_GetName(Model.quickpage[i]));
 }

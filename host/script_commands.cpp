@@ -13,6 +13,8 @@
 #include "protocol/protocol.h"
 #include "pages/pages.h"
 #include "host/service_commands.h"
+#include "services/timer.h"
+#include "core/clock.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -104,6 +106,27 @@ const char *check_screenshot(const char *args)
     return NULL;
 }
 
+// The model in memory as its file would hold it, between two marker lines.
+void run_print_model(const char *)
+{
+    CONSOLE_Printf("model: %d\n", CONFIG_GetCurrentModel());
+    CONSOLE_Drain();
+    CONFIG_WriteModelTo(stdout);
+    fflush(stdout);
+    CONSOLE_Printf("model: end\n");
+}
+
+// The clock and each timer's type and value (ms).
+void run_print_timers(const char *)
+{
+    char buf[160];
+    int len = snprintf(buf, sizeof(buf), "timers: %u", (unsigned)CLOCK_getms());
+    for (u8 i = 0; i < NUM_TIMERS; i++)
+        len += snprintf(buf + len, sizeof(buf) - len, " %d %d", (int)Model.timer[i].type,
+                        (int)TIMER_GetValue(i));
+    CONSOLE_Printf("%s\n", buf);
+}
+
 void run_screenshot(const char *args)
 {
     if (!SCRIPT_WriteScreenshot(args))
@@ -126,6 +149,8 @@ const struct ScriptCommand script_commands[] = {
     {"print screen", check_none, run_print_screen},
     {"print page", check_none, run_print_page},
     {"print gui", check_none, run_print_gui},
+    {"print model", check_none, run_print_model},
+    {"print timers", check_none, run_print_timers},
     {"screenshot", check_screenshot, run_screenshot},
     {"print sound", SCRIPT_CheckPrintSound, SCRIPT_RunPrintSound},
     {"print telemetry", check_none, SCRIPT_RunPrintTelemetry},

@@ -272,6 +272,12 @@ void PAGE_MainLayoutInit(int page)
 }
 
 void PAGE_MainLayoutEvent(void) {}
-void PAGE_MainLayoutExit(void) {}
+// An element left on "Delete" was not deleted: it keeps no source, as the file reads it.
+void PAGE_MainLayoutExit(void)
+{
+    for (int i = 0; i < NUM_ELEMS; i++)
+        if (Model.pagecfg[i].src == SRC_DELETE)
+            Model.pagecfg[i].src = 0;
+}
 
 void LAYOUTPAGE_Reset(void) { current_selected = 0; }

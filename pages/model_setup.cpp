@@ -614,7 +614,7 @@ static const char *trainer_sw_cb(GuiObject *obj, int dir, void *data)
     (void)data;
     u8 inv = SRC_IS_INV(Model.ppmin_switch);
     u8 src = (u8)GUI_TextSelectHelper(SRC_NUM(Model.ppmin_switch), 0, NUM_SOURCES, (s8)dir, 1, 1, NULL);
-    Model.ppmin_switch = (u8)(src | inv);
+    Model.ppmin_switch = src ? (u8)(src | inv) : 0;  // "None" is never inverted
     return INPUT_SourceName(mp->text, Model.ppmin_switch);
 }
 

@@ -68,7 +68,7 @@ static void press_cb(guiObject_t *obj, const void *data)
 static const char *list_text_cb(u8 idx, void *data)
 {
     (void)data;
-    return rl.text_cb(rl.list[idx]);
+    return idx < rl.count ? rl.text_cb(rl.list[idx]) : "";  // empty slots stay blank
 }
 
 static void list_select_cb(guiObject_t *obj, u16 idx, void *data)

@@ -93,8 +93,8 @@ static u8 step_source(struct guiTextSelect *ts, u8 *src, int max, int step, int 
 {
     u8 changed = 0;
     u8 num = (u8)GUI_TextSelectHelper(SRC_NUM(*src), 0, max, (s8)dir, step, step, &changed);
-    if (changed)
-        *src = (u8)(SRC_IS_INV(*src) | num);
+    if (changed)  // "None" is never inverted: the file could not say so
+        *src = num ? (u8)(SRC_IS_INV(*src) | num) : 0;
     GUI_TextSelectEnablePress(ts, num != 0);
     return changed;
 }

@@ -118,6 +118,9 @@ TEST_F(Layout, WriterNamesEverySource)
     EXPECT_STREQ(GetBoxSource(buf, 5), "TelemV1");
     EXPECT_STREQ(GetBoxSource(buf, 0), "None");
     EXPECT_STREQ(GetElemName(7), "");
+
+    Model.quickpage[0] = 1;  // the layout editor's "None", which the reader gives back as 0
+    EXPECT_EQ(written().find("quickpage1"), std::string::npos) << "an empty slot is not written";
 }
 
 TEST_F(Layout, TemplateReplacesOnlyTheMixing)

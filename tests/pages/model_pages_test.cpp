@@ -88,6 +88,8 @@ TEST_F(TimerPage, SourcePressInvertsAndStandardModeOffersOnlyThrottle)
     key(BUT_ENTER);
     EXPECT_EQ(Model.timer[0].src, 0x81);
     EXPECT_EQ(shown(&objs()->src.header), "!AIL");
+    key(BUT_LEFT);
+    EXPECT_EQ(Model.timer[0].src, 0) << "back to None drops the inversion, as the file does";
 
     Model.mixer_mode = MIXER_STANDARD;
     mapped_std_channels.throttle = 2;  // Ch3
@@ -290,6 +292,26 @@ TEST_F(LayoutEditor, DeletingABoxMovesTheFollowingElementsUp)
     EXPECT_EQ(Model.pagecfg[1].src, 1);
     EXPECT_EQ(Model.pagecfg[2].y, 0u);
     EXPECT_EQ(objs()->scrollable.item_count, 2 + 5);
+}
+
+// A box left on "Delete" is not deleted: saved while it shows, or after leaving the page,
+// it has no source, as the file reads it back (the mark is no source a file can name).
+TEST_F(LayoutEditor, ABoxLeftOnDeleteKeepsNoSource)
+{
+    memset(Model.pagecfg, 0, sizeof(Model.pagecfg));
+    add(ELEM_SMALLBOX, 68, 22, 0);
+    open(PAGEID_MAINCFG);
+    GuiObject *src = select_row(&objs()->scrollable, 0, 0);
+    key(BUT_LEFT);
+    ASSERT_EQ(shown(src), "Delete");
+    char text[256] = {0};
+    FILE *fh = fmemopen(text, sizeof(text) - 1, "w");
+    CONFIG_WriteLayout(fh);
+    fclose(fh);
+    EXPECT_STREQ(text, "[gui-128x64]\nSmall-box=68,22,None\n");
+    PAGE_ChangeByID(PAGEID_MAIN, 0);
+    EXPECT_EQ(Model.pagecfg[0].type, ELEM_SMALLBOX);
+    EXPECT_EQ(Model.pagecfg[0].src, 0);
 }
 
 TEST_F(LayoutEditor, SourcesStepByKind)

@@ -23,7 +23,7 @@ std::string bad_layout_model()
                     "Model=90,40\n"                   // the picture is missing
                     "Big-box=10,10,Timer1\n"
                     "Bargraph=10,10,Ch1\n";
-    for (int i = 0; i < 16; i++)  // up to the 27 elements a layout holds, and one more
+    for (int i = 0; i < 17; i++)  // past the 27 elements a layout holds
         m += "Small-box=" + std::to_string(48 + i) + "," + std::to_string(45 + i / 4) + ",Ch1\n";
     return m;
 }

@@ -91,6 +91,10 @@ TEST(PageScreens, GoldenScreensOfThePages)
          TO_MAIN "key Return\nkey Return\n" + repeat_script("key Down\n", 5) +
              "key Return\nkey Down\nkey Down\nkey Return\nkey Down\nkey Right\nkey Right\n"
              "key Right\nwait 200\n"},
+        // Mixer, the first channel's template made Complex, then its Page row
+        {"page_reorder_list_mixer", model_data(1),
+         TO_MAIN "key Return\nkey Return\nkey Return\nkey Down\nkey Return\nkey Right\n"
+                 "key Down\nkey Down\nkey Down\nkey Return\nwait 200\n"},
     };
     for (const Screen &s : screens)
         EXPECT_TRUE(headless_golden(s.name, s.script, s.data));
