@@ -123,6 +123,10 @@ void PAGE_CurvesEvent(void);
 void PAGE_DrExpInit(int page);
 void PAGE_GyroSenseInit(int page);
 void PAGE_SwashInit(int page);
+// The nine point editors of a curve page: labels and selectors in screen order (L, H, M,
+// 2, 3, 4, 6, 7, 8); inner point k is editable when bit k-1 of editable is set.
+void STANDARD_DrawCurvePoints(struct guiLabel *labels, struct guiTextSelect *selectors, u8 editable,
+                              guiSelectCallback press, guiValueCallback value);
 
 // Tests: forget what the pages remember between visits.
 void STDPAGE_Reset(void);

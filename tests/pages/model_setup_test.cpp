@@ -111,6 +111,22 @@ TEST_F(ModelSetup, PpmInputMapsTheChannelsOrTheSticks)
     EXPECT_EQ(Model.ppmin_mode, PPM_IN_TRAIN2);
     const s8 sticks[MAX_PPM_IN_CHANNELS] = {1, 2, 3, 4, -1, -1, -1, -1};
     EXPECT_EQ(memcmp(Model.ppm_map, sticks, sizeof(sticks)), 0);
+    tap(BUT_ENTER);  // Stick: the map rows step each switch as one entry
+    pass();
+    taps(BUT_DOWN, 3);
+    EXPECT_STREQ(selected_text(), "AIL");
+    taps(BUT_RIGHT, 4);
+    EXPECT_STREQ(selected_text(), "HOLD");
+    tap(BUT_RIGHT);
+    EXPECT_STREQ(selected_text(), "AIL DR");
+    EXPECT_EQ(Model.ppm_map[0], 7);
+    taps(BUT_RIGHT, 5);
+    EXPECT_STREQ(selected_text(), "FMODE") << "the last entry";
+    EXPECT_EQ(Model.ppm_map[0], 11);
+    tap(BUT_LEFT);
+    EXPECT_STREQ(selected_text(), "ELE DR");
+    Model.ppm_map[0] = 1;
+    tap(BUT_EXIT);
     tap(BUT_RIGHT);  // Extend keeps the map
     EXPECT_EQ(memcmp(Model.ppm_map, sticks, sizeof(sticks)), 0);
     taps(BUT_LEFT, 3);

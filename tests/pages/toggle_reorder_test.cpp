@@ -2,6 +2,8 @@
 #include "tests/gui/gui_fixture.h"
 #include "pages/pages.h"
 #include "tests/support/golden.h"
+#include "tests/support/headless.h"
+#include <unistd.h>
 #include <string.h>
 #include <string>
 
@@ -52,6 +54,23 @@ TEST_F(ToggleIcons, SheetsGiveTheirIconsAndAnIndexPastASheetFallsBackToTheFirst)
     }
     EXPECT_EQ(get_next_icon(8), 1 << 6) << "the next sheet's first icon";
     EXPECT_EQ(get_next_icon((3 << 6) | 6), -1) << "after the last";
+}
+
+TEST_F(ToggleIcons, OneSheetOf32PixelsGivesOneRowOfFourIcons)
+{
+    // A data folder whose only sheet is toggle0.bmp with its width field set to 32.
+    std::string dir = make_temp_dir();
+    std::string bmp = read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/media/toggle0.bmp");
+    bmp[18] = 32;
+    bmp[19] = bmp[20] = bmp[21] = 0;
+    write_file(dir + "/media/toggle0.bmp", bmp);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    TGLICO_Reset();
+    EXPECT_EQ(get_toggle_icon_count(), 4);
+    OpenChooser();
+    EXPECT_EQ(obj->scrollable.item_count, 1);
+    for (int i = 0; i < TGLICO_COLS; i++)
+        EXPECT_EQ((obj->symbol[0][i].header.flags & OBJ_IN_USE) != 0, i < 4) << i;
 }
 
 TEST_F(ToggleIcons, UpAndDownWrapOverTheSwitchPositions)
