@@ -137,7 +137,7 @@ void STDMIXER_SetChannelOrderByProtocol(void)
             c->elev = c->actual_elev = (u8)i;
     }
     Model.limits[c->throttle].safetysw = safetysw;
-    Model.limits[c->throttle].safetyval = (s8)safetyval;
+    Model.limits[c->throttle].safetyval = safetyval;  // whole: the hold page goes to +-200 %
     Model.limits[c->aile].safetysw = 0;
     Model.limits[c->aile].safetyval = 0;
     Model.limits[c->elev].safetysw = 0;

@@ -146,6 +146,23 @@ TEST_F(StdMixer, Dsm2OrderMakesCh1TheThrottle)
     EXPECT_EQ(MIXER_GetMixers(2, m, 4), 0);
 }
 
+// A hold position beyond the 8-bit range (the hold page goes to +-200 %) moves with the
+// throttle unchanged: wrapped, -150 % would hold the throttle at +106 %.
+TEST_F(StdMixer, HoldPositionMovesWithTheThrottleWhole)
+{
+    Model.protocol = PROTOCOL_DEVO;
+    load_heli(true);
+    for (s16 v : {-150, -200, 150, -110}) {
+        Model.protocol = PROTOCOL_DEVO;
+        STDMIXER_SetChannelOrderByProtocol();
+        Model.limits[2].safetyval = v;
+        Model.protocol = PROTOCOL_DSM2;
+        STDMIXER_SetChannelOrderByProtocol();
+        EXPECT_EQ(Model.limits[0].safetysw, 6);
+        EXPECT_EQ(Model.limits[0].safetyval, v);
+    }
+}
+
 TEST_F(StdMixer, SwitchGroupsHaveOneMixerPerPosition)
 {
     Model.protocol = PROTOCOL_DEVO;  // throttle on Ch3
