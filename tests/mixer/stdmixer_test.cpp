@@ -191,6 +191,33 @@ TEST_F(StdMixer, SwitchGroupsHaveOneMixerPerPosition)
     EXPECT_EQ(m[1].curve.points[0], m[0].curve.points[0]);
 }
 
+// A hand-edited pitch group with its hold mixer listed first: the hold switch is not taken
+// for the flight modes (the throttle's Idle Up stays on FMODE) and each curve keeps its role.
+TEST_F(StdMixer, HoldMixerListedFirstKeepsEveryCurveInItsRole)
+{
+    std::string text = read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/models/model2.ini");
+    const std::string hold = "[mixer]\nsrc=THR\ndest=Virt3\nswitch=!HOLD0\ncurvetype=5point\n"
+                             "points=-100,-50,0,50,100\n";
+    ASSERT_NE(text.find(hold), std::string::npos);
+    text.erase(text.find(hold), hold.size());
+    text.insert(text.find("[mixer]\nsrc=THR\ndest=Virt3"), hold);
+    text.replace(text.find("points=-100,-50,0,50,100\n", text.find(hold)), 25, "points=-100,-90,0,50,100\n");
+    put("models/model2.ini", text);
+    put("layout/default.ini", read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/layout/default.ini"));
+    console([] { CONFIG_ReadModel(2); });
+    const struct StdMixerChannels &c = mapped_std_channels;
+    const int pitch = NUM_OUT_CHANNELS + 2;
+    EXPECT_EQ(c.switches[SWITCHFUNC_FLYMODE], 12);
+    EXPECT_EQ(switches(c.throttle), (std::vector<int>{0, 12}));
+    EXPECT_EQ(switches(pitch), (std::vector<int>{0, 12, 0x85}));
+    struct Mixer m[3];
+    ASSERT_EQ(MIXER_GetMixers(pitch, m, 3), 3);
+    EXPECT_EQ(m[0].curve.points[0], -60) << "Normal";
+    EXPECT_EQ(m[1].curve.points[1], -50) << "Idle Up 1";
+    EXPECT_EQ(m[2].curve.points[1], -90) << "hold";
+    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1);
+}
+
 TEST_F(StdMixer, PresetOnlyInStandardMode)
 {
     mapped_std_channels.throttle = 99;
