@@ -621,6 +621,8 @@ static const char *trainer_sw_cb(GuiObject *obj, int dir, void *data)
 static void trainer_sw_press_cb(GuiObject *obj, void *data)
 {
     (void)data;
+    if (!SRC_NUM(Model.ppmin_switch))
+        return;  // "None" is never inverted
     Model.ppmin_switch ^= SRC_INVERT;
     GUI_Redraw(obj);
 }

@@ -133,6 +133,25 @@ TEST_F(ModelSetup, PpmInputMapsTheChannelsOrTheSticks)
     EXPECT_EQ(Model.ppmin_mode, PPM_IN_OFF);
 }
 
+// The model file cannot write an inverted "None", so the press inverts only a real switch.
+TEST_F(ModelSetup, TrainerSwitchPressInvertsOnlyASwitch)
+{
+    open(3);
+    down(PPMIN);
+    tap(BUT_RIGHT);  // Channel
+    tap(BUT_ENTER);
+    pass();
+    taps(BUT_DOWN, 2);  // Trainer Sw
+    ASSERT_STREQ(selected_text(), "None");
+    tap(BUT_ENTER);
+    EXPECT_EQ(Model.ppmin_switch, 0);
+    EXPECT_STREQ(selected_text(), "None");
+    tap(BUT_RIGHT);
+    tap(BUT_ENTER);
+    EXPECT_EQ(Model.ppmin_switch, 1 | 0x80);
+    EXPECT_EQ(selected_text()[0], '!');
+}
+
 // Option list of a test protocol: one wide numeric option, one narrow, one enumerated.
 const char *const test_opts[] = {"Wide", "-400", "400", NULL, "Narrow", "0", "70", NULL,
                                  "Mode", "A", "B", "C", NULL, NULL};
