@@ -212,10 +212,12 @@ static void write_telemalarms(FILE *fh)
     int layout = CONFIG_ModelTelemLayout();
     char buf[24];
     for (int i = 0; i < NUM_TELEM_ALARMS; i++) {
-        if (!Model.telem_alarm[i])
+        // A value the protocol's telemetry does not have (the protocol changed since) has
+        // no name the reader could take: such an alarm can never sound and is left out.
+        if (!Model.telem_alarm[i] || !CONFIG_TelemShortName(buf, Model.telem_alarm[i], layout)[0])
             continue;
         fprintf(fh, "[%s%d]\n", SECTION_TELEMALARM, i + 1);
-        write_word(fh, TELEM_SRC, CONFIG_TelemShortName(buf, Model.telem_alarm[i], layout));
+        write_word(fh, TELEM_SRC, buf);
         if (Model.telem_flags & (1 << i))
             write_int(fh, TELEM_ABOVE, 1);
         write_int(fh, TELEM_VALUE, Model.telem_alarm_val[i]);

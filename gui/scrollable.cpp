@@ -255,8 +255,10 @@ struct GuiObject *GUI_ScrollableGetPrevSelectable(struct guiScrollable *s,
             return nth_selectable(s, k - 1);
         if (s->cur_row == 0)
             return &s->header;
+        // With row sizes the new window may start above that row; it is not always row 0.
+        int row = s->cur_row - 1;
         create_scrollable_objs(s, adjust_row(s, -1));
-        return row_object(s, 0, -1);
+        return row_object(s, row - s->cur_row, -1);
     }
     selectable_index(s, NULL);
     if (!s->num_selectable) {
@@ -264,7 +266,11 @@ struct GuiObject *GUI_ScrollableGetPrevSelectable(struct guiScrollable *s,
             create_scrollable_objs(s, adjust_row(s, -1));
         return &s->header;
     }
-    create_scrollable_objs(s, adjust_row(s, s->item_count - s->cur_row - s->visible_rows));
+    // A window that already shows the last row stays: adjusting by 0 rows with row sizes
+    // would pull it up by one and hide that row.
+    int n = s->item_count - s->cur_row - s->visible_rows;
+    if (n > 0)
+        create_scrollable_objs(s, adjust_row(s, n));
     struct GuiObject *last = row_object(s, s->visible_rows - 1, -1);
     return last ? last : &s->header;
 }

@@ -51,15 +51,17 @@ void SCRIPT_RunRadio(const char *args)
     case PROTOCOL_HUBSAN:
         queued = A7105_QueueReceivedPacket(packet, length);
         break;
-    case PROTOCOL_FLYSKY:
-    case PROTOCOL_SKYARTEC:
-    case PROTOCOL_V202:
-        // One-way protocols: a packet kept for later would reach the next protocol instead.
-        CONSOLE_Printf("radio: %s never listens, packet dropped\n", ProtocolNames[Model.protocol]);
-        return;
-    default:
+    case PROTOCOL_DEVO:
+    case PROTOCOL_DSM2:
+    case PROTOCOL_DSMX:
+    case PROTOCOL_J6PRO:
         queued = CYRF_QueueReceivedPacketLen(packet, length);
         break;
+    default:
+        // One-way protocols: a packet kept for later would reach the next protocol instead.
+        CONSOLE_Printf("radio: %s never listens, packet dropped\n",
+                       ProtocolNames[Model.protocol < PROTOCOL_COUNT ? Model.protocol : 0]);
+        return;
     }
     if (!queued)
         CONSOLE_Printf("radio: receive queue full\n");

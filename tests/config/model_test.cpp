@@ -352,6 +352,20 @@ TEST_F(ModelFile, DsmAlarmKeepsItsNameWhateverLayoutIsRunning)
     EXPECT_NE(write().find("Small-box=1,2,TelemV1\n"), std::string::npos);
 }
 
+// After a change to a protocol whose telemetry lacks the value, the alarm cannot sound and
+// has no name to write; a file with an empty name would not read back.
+TEST_F(ModelFile, AnAlarmOnAValueTheProtocolLacksIsLeftOut)
+{
+    read("[radio]\nprotocol=DSMX\n[telemalarm1]\nsource=Temp\nvalue=50\n");
+    ASSERT_EQ(Model.telem_alarm[0], (u8)TELEM_DSM_TEMP);
+    Model.protocol = PROTOCOL_DEVO;
+    char buf[24];
+    ASSERT_STREQ(CONFIG_TelemShortName(buf, TELEM_DSM_TEMP, TELEM_DEVO), "") << "no such DEVO value";
+    std::string text = write();
+    EXPECT_EQ(text.find("[telemalarm1]"), std::string::npos) << text;
+    EXPECT_EQ(read(text).find("telemalarm"), std::string::npos);
+}
+
 TEST_F(ModelFile, AFailedSaveKeepsTheOldFileAndTriesAgain)
 {
     read("name=Old\n");

@@ -26,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -69,6 +70,7 @@ ProgramRun run_program(const std::string &script_path, const std::string &top, c
         int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(cwd.c_str()) != 0)
             _exit(126);
+        alarm(120);  // a run takes well under a second: a hang ends with SIGALRM
         execl(KESTRIX_BINARY, KESTRIX_BINARY, "--headless", "--script", script_path.c_str(),
               "--data", top.c_str(), (char *)NULL);
         _exit(127);
@@ -260,6 +262,7 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
     const u64 target_ms = (u64)(hours * 3600000.0);
     u64 virtual_ms = 0, steps = 0, runs = 0;
     std::set<std::string> pages_seen;
+    std::set<int> models_used;  // current at the start or end of a run
     auto t0 = std::chrono::steady_clock::now();
 
     while (virtual_ms < target_ms) {
@@ -290,6 +293,7 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
                     "/filesystem' '" + top + "-before/run" + std::to_string(runs) + "/'").c_str());
         ProgramRun r = run_program(script_path, top, cwd);
         std::string where = "run " + std::to_string(runs) + " (" + script_path + ")";
+        ASSERT_FALSE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGALRM) << where << ": hangs";
         ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0)
             << where << ": status " << r.status << "\n" << r.err << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
         ASSERT_EQ(r.err, "") << where << ": a sanitizer or the runner complained";
@@ -340,6 +344,8 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
         auto printed = models_printed(r.out);
         ASSERT_EQ(printed.size(), 2u) << where;
         auto first = printed.front(), last = printed.back();
+        models_used.insert(first.first);
+        models_used.insert(last.first);
         if (expected.count(first.first) && first.second != expected[first.first]) {
             write_file(top + "-expected.ini", expected[first.first]);
             write_file(top + "-reread.ini", first.second);
@@ -404,8 +410,11 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
     std::string seen;
     for (const std::string &p : pages_seen)
         seen += " " + p;
-    printf("soak: %.2f virtual hours, %llu random steps in %llu runs, %.0f steps/s, %.0f s; pages:%s\n",
+    std::vector<std::string> files;
+    list_files(data + "/models", "", &files);
+    printf("soak: %.2f virtual hours, %llu random steps in %llu runs, %.0f steps/s, %.0f s; pages:%s;"
+           " %zu models current at some time, %zu model files\n",
            virtual_ms / 3600000.0, (unsigned long long)steps, (unsigned long long)runs, steps / secs,
-           secs, seen.c_str());
+           secs, seen.c_str(), models_used.size(), files.size());
     system(("rm -rf '" + top + "'").c_str());
 }

@@ -316,3 +316,44 @@ TEST_F(GuiScrollable, HidingTheSelectedRowObjectDoesNotStickTheSelection)
     EXPECT_EQ(value_at(2), objSELECTED);
 }
 }  // namespace
+
+namespace {
+int fifth_row_double(int absrow, void *) { return absrow == 4 ? 2 : 1; }
+int single_rows(int, void *) { return 1; }
+
+TEST_F(GuiScrollable, SizedRowsUpSelectsTheRowJustAboveTheWindow)
+{
+    memset(&pg, 0, sizeof(pg));
+    pg.with_selectors = 1;
+    GUI_CreateScrollable(&pg.list, 0, 13, 128, 51, 13, 8, row_cb, getobj_cb,
+                         fifth_row_double, NULL);
+    GUI_SetSelected(&pg.value[3].header);
+    tap(BUT_DOWN);  // onto the double row 4: the window is rows 2..4
+    EXPECT_EQ(4, selected_row());
+    EXPECT_EQ(2, GUI_ScrollableCurrentRow(&pg.list));
+    tap(BUT_UP);
+    tap(BUT_UP);
+    EXPECT_EQ(2, selected_row());
+    // Up from the top row: the window moves back to row 0, where rows 0..3 fit again,
+    // and the selection goes to row 1, not past it.
+    tap(BUT_UP);
+    EXPECT_EQ(0, GUI_ScrollableCurrentRow(&pg.list));
+    EXPECT_EQ(1, selected_row());
+}
+
+TEST_F(GuiScrollable, SizedRowsEnteredFromBelowAtTheEndSelectTheLastRow)
+{
+    memset(&pg, 0, sizeof(pg));
+    pg.with_selectors = 1;
+    GUI_CreateButtonPlateText(&pg.top, 90, 0, 37, 12, &Display.styles[STYLE_DEFAULT], NULL,
+                              0, NULL, "Top");
+    GUI_CreateScrollable(&pg.list, 0, 13, 128, 51, 13, 10, row_cb, getobj_cb, single_rows,
+                         NULL);
+    GUI_ShowScrollableRowCol(&pg.list, 9, 0);
+    ASSERT_EQ(6, GUI_ScrollableCurrentRow(&pg.list));
+    GUI_SetSelected(&pg.top.header);
+    tap(BUT_UP);  // wraps into the list from below; its window already shows the end
+    EXPECT_EQ(9, selected_row());
+    EXPECT_EQ(6, GUI_ScrollableCurrentRow(&pg.list));
+}
+}  // namespace

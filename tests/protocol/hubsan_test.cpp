@@ -270,14 +270,19 @@ TEST_F(Hubsan, RadioCommandFeedsTheA7105OnlyForHubsan)
     EXPECT_EQ(p[2], 0x00);
     EXPECT_EQ(p[15], 0x00);
     A7105_ResetEmulation();
-    for (int proto : {PROTOCOL_FLYSKY, PROTOCOL_SKYARTEC, PROTOCOL_V202}) {
+    // Nothing that never listens keeps the packet, in neither chip: a later protocol
+    // would take it for its own.
+    for (int proto : {PROTOCOL_FLYSKY, PROTOCOL_SKYARTEC, PROTOCOL_V202, PROTOCOL_PPM, PROTOCOL_USBHID,
+                      PROTOCOL_WK2801, PROTOCOL_WK2601, PROTOCOL_WK2401, PROTOCOL_NONE}) {
         Model.protocol = (enum Protocol)proto;
         Capture();
         SCRIPT_RunRadio("0209");
         EXPECT_EQ(Output(), std::string("radio: ") + ProtocolNames[proto] + " never listens, packet dropped\n");
         memset(p, 0xEE, sizeof(p));
         A7105_ReadData(p, 16);
-        EXPECT_EQ(p[0], 0xEE) << "nothing queued";
+        EXPECT_EQ(p[0], 0xEE) << ProtocolNames[proto] << ": nothing queued in the A7105";
+        CYRF_ReadDataPacket(p);
+        EXPECT_EQ(p[0], 0xEE) << ProtocolNames[proto] << ": nothing queued in the CYRF6936";
     }
     EXPECT_EQ(HUBSAN_Cmds(PROTO_CMD_NUM_CHANNELS), 6);
     EXPECT_EQ(HUBSAN_Cmds(PROTO_CMD_DEFAULT_CHANNELS), 4);
