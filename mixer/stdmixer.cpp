@@ -137,7 +137,7 @@ void STDMIXER_SetChannelOrderByProtocol(void)
             c->elev = c->actual_elev = (u8)i;
     }
     Model.limits[c->throttle].safetysw = safetysw;
-    Model.limits[c->throttle].safetyval = (s8)safetyval;
+    Model.limits[c->throttle].safetyval = safetyval;  // whole: the hold page goes to +-200 %
     Model.limits[c->aile].safetysw = 0;
     Model.limits[c->aile].safetyval = 0;
     Model.limits[c->elev].safetysw = 0;
@@ -165,11 +165,18 @@ void STDMIXER_SetChannelOrderByProtocol(void)
     MIXER_SetMixers(NULL, 0);
 }
 
+// The pitch group's hold mixer: on the hold switch, inverted (away from its first position).
+static int is_hold_mixer(const struct Mixer *m, unsigned hold)
+{
+    return hold && SRC_IS_INV(m->sw) && INPUT_GetFirstSwitch(SRC_NUM(m->sw)) == INPUT_GetFirstSwitch(hold);
+}
+
 void STDMIXER_InitSwitches(void)
 {
     struct StdMixerChannels *c = &mapped_std_channels;
     if (Model.limits[c->throttle].safetysw)
         c->switches[SWITCHFUNC_HOLD] = (u8)SRC_NUM(Model.limits[c->throttle].safetysw);
+    unsigned hold = SRC_NUM(c->switches[SWITCHFUNC_HOLD]);
     u8 found = 0;
     const u8 all = (1 << SWITCHFUNC_FLYMODE) | (1 << SWITCHFUNC_GYROSENSE) | (1 << SWITCHFUNC_DREXP_AIL) |
                    (1 << SWITCHFUNC_DREXP_ELE) | (1 << SWITCHFUNC_DREXP_RUD);
@@ -186,7 +193,7 @@ void STDMIXER_InitSwitches(void)
             func = SWITCHFUNC_DREXP_AIL;
         else if (m->dest == c->elev)
             func = SWITCHFUNC_DREXP_ELE;
-        else if (m->dest == DEST_VIRT1 + 2)
+        else if (m->dest == DEST_VIRT1 + 2 && !is_hold_mixer(m, hold))  // a hold mixer listed first
             func = SWITCHFUNC_FLYMODE;
         else
             continue;
@@ -209,10 +216,20 @@ static void save_switch(int dest, int function, u8 hold)
     int positions = (int)INPUT_NumSwitchPos(first);
     if (positions > MAX_GROUP - 1)
         positions = MAX_GROUP - 1;
+    // The hold mixer is found by its switch wherever a hand-edited file put it; else it is
+    // the last mixer when that one is on another switch than the second.
+    int at = n - 1;
+    while (at >= 0 && !is_hold_mixer(&mix[at], hold))
+        at--;
+    int has_hold = hold && n > 2 && (at >= 0 || mix[n - 1].sw != mix[1].sw);
+    if (at < 0)
+        at = n - 1;
     struct Mixer hold_mixer;
-    int has_hold = hold && n > 2 && mix[n - 1].sw != mix[1].sw;
-    if (has_hold)
-        hold_mixer = mix[--n];
+    if (has_hold) {
+        hold_mixer = mix[at];
+        memmove(&mix[at], &mix[at + 1], sizeof(mix[0]) * (size_t)(n - 1 - at));
+        n--;
+    }
     mix[0].sw = 0;
     int count = 1;
     for (int p = 1; p < positions; p++) {

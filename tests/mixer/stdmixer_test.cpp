@@ -146,6 +146,23 @@ TEST_F(StdMixer, Dsm2OrderMakesCh1TheThrottle)
     EXPECT_EQ(MIXER_GetMixers(2, m, 4), 0);
 }
 
+// A hold position beyond the 8-bit range (the hold page goes to +-200 %) moves with the
+// throttle unchanged: wrapped, -150 % would hold the throttle at +106 %.
+TEST_F(StdMixer, HoldPositionMovesWithTheThrottleWhole)
+{
+    Model.protocol = PROTOCOL_DEVO;
+    load_heli(true);
+    for (s16 v : {-150, -200, 150, -110}) {
+        Model.protocol = PROTOCOL_DEVO;
+        STDMIXER_SetChannelOrderByProtocol();
+        Model.limits[2].safetyval = v;
+        Model.protocol = PROTOCOL_DSM2;
+        STDMIXER_SetChannelOrderByProtocol();
+        EXPECT_EQ(Model.limits[0].safetysw, 6);
+        EXPECT_EQ(Model.limits[0].safetyval, v);
+    }
+}
+
 TEST_F(StdMixer, SwitchGroupsHaveOneMixerPerPosition)
 {
     Model.protocol = PROTOCOL_DEVO;  // throttle on Ch3
@@ -172,6 +189,33 @@ TEST_F(StdMixer, SwitchGroupsHaveOneMixerPerPosition)
     EXPECT_EQ(m[1].sw, 10);
     EXPECT_EQ(m[1].src, m[0].src);
     EXPECT_EQ(m[1].curve.points[0], m[0].curve.points[0]);
+}
+
+// A hand-edited pitch group with its hold mixer listed first: the hold switch is not taken
+// for the flight modes (the throttle's Idle Up stays on FMODE) and each curve keeps its role.
+TEST_F(StdMixer, HoldMixerListedFirstKeepsEveryCurveInItsRole)
+{
+    std::string text = read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/models/model2.ini");
+    const std::string hold = "[mixer]\nsrc=THR\ndest=Virt3\nswitch=!HOLD0\ncurvetype=5point\n"
+                             "points=-100,-50,0,50,100\n";
+    ASSERT_NE(text.find(hold), std::string::npos);
+    text.erase(text.find(hold), hold.size());
+    text.insert(text.find("[mixer]\nsrc=THR\ndest=Virt3"), hold);
+    text.replace(text.find("points=-100,-50,0,50,100\n", text.find(hold)), 25, "points=-100,-90,0,50,100\n");
+    put("models/model2.ini", text);
+    put("layout/default.ini", read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/layout/default.ini"));
+    console([] { CONFIG_ReadModel(2); });
+    const struct StdMixerChannels &c = mapped_std_channels;
+    const int pitch = NUM_OUT_CHANNELS + 2;
+    EXPECT_EQ(c.switches[SWITCHFUNC_FLYMODE], 12);
+    EXPECT_EQ(switches(c.throttle), (std::vector<int>{0, 12}));
+    EXPECT_EQ(switches(pitch), (std::vector<int>{0, 12, 0x85}));
+    struct Mixer m[3];
+    ASSERT_EQ(MIXER_GetMixers(pitch, m, 3), 3);
+    EXPECT_EQ(m[0].curve.points[0], -60) << "Normal";
+    EXPECT_EQ(m[1].curve.points[1], -50) << "Idle Up 1";
+    EXPECT_EQ(m[2].curve.points[1], -90) << "hold";
+    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1);
 }
 
 TEST_F(StdMixer, PresetOnlyInStandardMode)
