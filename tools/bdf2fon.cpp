@@ -6,6 +6,9 @@
 //     --bold                 embolden: strokes one column wider, counters kept open
 //     --space N              width of the space glyph (default half the cell width + 1)
 //     --mono-digits          digits 0-9 share one width (values do not jitter)
+//     --glyphs FILE          redraw glyphs whose design does not read on the screen:
+//                            "char C" (a code point) then one row of '.'/'#' per row of
+//                            the font, top row at the ascent line; ";" starts a comment
 //
 // Glyphs are cropped to their inked columns (the firmware adds one blank column between
 // characters) and the font to the rows any taken glyph inks. Output is byte-exact for the
@@ -143,7 +146,46 @@ struct Options {
     bool bold = false;
     int space = -1;
     bool mono_digits = false;
+    const char *glyphs = nullptr;
 };
+
+// Replacement cells from a --glyphs file, keyed by code point.
+std::map<int, Cell> read_glyphs(const char *path, int height)
+{
+    std::ifstream in(path);
+    if (!in)
+        fail(std::string("cannot open ") + path);
+    std::map<int, Cell> out;
+    std::string line;
+    int code = -1;
+    Cell cell;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (line.compare(0, 5, "char ") == 0) {
+            code = (int)strtol(line.c_str() + 5, nullptr, 0);
+            if (code < 1 || code > 0xFFFF)
+                fail("bad code point in " + line);
+            cell.clear();
+            continue;
+        }
+        if (code < 0 || line.find_first_not_of(".#") != std::string::npos)
+            fail("bad glyph row: " + line);
+        if (!cell.empty() && line.size() + 1 != cell[0].size())
+            fail("glyph rows of different widths");
+        std::vector<bool> row(line.size() + 1, false);  // spare column for --bold
+        for (size_t x = 0; x < line.size(); x++)
+            row[x] = line[x] == '#';
+        cell.push_back(row);
+        if ((int)cell.size() == height) {
+            out[code] = cell;
+            code = -1;
+        }
+    }
+    if (code >= 0)
+        fail("glyph rows missing");
+    return out;
+}
 
 std::vector<std::pair<int, int>> parse_ranges(const char *text)
 {
@@ -184,6 +226,8 @@ int main(int argc, char **argv)
             opt.ranges = parse_ranges(argv[++i]);
         else if (a == "--space" && i + 1 < argc)
             opt.space = atoi(argv[++i]);
+        else if (a == "--glyphs" && i + 1 < argc)
+            opt.glyphs = argv[++i];
         else if (a == "--bold")
             opt.bold = true;
         else if (a == "--mono-digits")
@@ -195,7 +239,7 @@ int main(int argc, char **argv)
     }
     if (files.size() != 2) {
         fprintf(stderr, "usage: bdf2fon [--ranges A-B,...] [--bold] [--space N] "
-                        "[--mono-digits] INPUT.bdf OUTPUT.fon\n");
+                        "[--mono-digits] [--glyphs FILE] INPUT.bdf OUTPUT.fon\n");
         return 2;
     }
     Font font = read_bdf(files[0]);
@@ -219,12 +263,15 @@ int main(int argc, char **argv)
     if (ranges.size() > 20)
         fail("more than 20 ranges");
 
+    std::map<int, Cell> redrawn;
+    if (opt.glyphs)
+        redrawn = read_glyphs(opt.glyphs, font.ascent + font.descent);
     std::vector<int> codes;
     std::vector<Cell> cells;
     for (auto r : ranges)
         for (int c = r.first; c <= r.second; c++) {
             codes.push_back(c);
-            cells.push_back(render(font, font.glyphs[c]));
+            cells.push_back(redrawn.count(c) ? redrawn[c] : render(font, font.glyphs[c]));
             if (opt.bold)
                 embolden(cells.back());
         }

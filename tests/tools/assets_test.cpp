@@ -148,3 +148,34 @@ TEST_F(Assets, FontsCoverAsciiLatin1AndTheDegreeSign)
     }
     LCD_SetFont(0);
 }
+
+// A pilot reads punctuation at one glance: the full stop must be a solid dot, not a cross
+// that reads as "+" ("Binding+++").
+TEST_F(Assets, FullStopIsASolidDotInEveryTextFont)
+{
+    ScratchDir scratch;
+    ASSERT_EQ(chdir(DATA.c_str()), 0);
+    memset(FontNames, 0, sizeof(FontNames));
+    for (const char *font : {"regular", "bold", "small", "tiny"}) {
+        u8 id = FONT_GetFromString(font);
+        ASSERT_NE(id, 0) << font;
+        screen_clear();
+        LCD_SetFont(id);
+        LCD_SetFontColor(0xFFFF);
+        LCD_PrintCharXY(0, 0, '.');
+        std::string dot = screen_region(0, 0, 8, 16);
+        // Every inked row holds the same run of pixels: a filled rectangle.
+        std::string first;
+        for (size_t at = 0; at < dot.size(); at = dot.find('\n', at) + 1) {
+            std::string row = dot.substr(at, dot.find('\n', at) - at);
+            if (row.find('#') == std::string::npos)
+                continue;
+            if (first.empty())
+                first = row;
+            EXPECT_EQ(row, first) << font << ":\n" << dot;
+        }
+        EXPECT_FALSE(first.empty()) << font;
+    }
+    LCD_SetFont(0);
+    screen_clear();
+}

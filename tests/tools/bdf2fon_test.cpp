@@ -60,3 +60,20 @@ TEST(Bdf2fon, RefusesWhatTheFontFormatCannotHold)
     std::string cmd = "rm -rf '" + dir + "'";
     EXPECT_EQ(system(cmd.c_str()), 0);
 }
+
+TEST(Bdf2fon, GlyphsFileRedrawsAGlyphBeforeBolding)
+{
+    std::string dir = make_temp_dir();
+    // 'A' redrawn as one pixel on the top row and two on the descent row.
+    write_file(dir + "/g.txt", "; comment\nchar 65\n#..\n...\n...\n.##\n");
+    std::string fon = convert("--ranges 65-65 --glyphs " + dir + "/g.txt");
+    EXPECT_EQ(fon.substr(fon.size() - 3), std::string("\x01\x08\x08", 3));
+    fon = convert("--bold --ranges 65-65 --glyphs " + dir + "/g.txt");
+    EXPECT_EQ(fon.substr(fon.size() - 4), std::string("\x01\x09\x08\x08", 4));
+    write_file(dir + "/bad.txt", "char 65\n#..\n.x.\n");
+    std::string cmd = KESTRIX_TOOLS_DIR "/bdf2fon --glyphs " + dir + "/bad.txt " + dir +
+                      "/g.txt " + dir + "/t.fon 2>/dev/null";
+    EXPECT_NE(system(cmd.c_str()), 0);
+    cmd = "rm -rf '" + dir + "'";
+    EXPECT_EQ(system(cmd.c_str()), 0);
+}
