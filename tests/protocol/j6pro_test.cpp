@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <string>
+#include <vector>
 
 namespace {
 const char *const ANSWER = "03 00 00 f8 a4 79 00 00 00 00 00 00 00 00 00";
@@ -170,6 +171,18 @@ TEST_F(J6Pro, DataPacketLimitsAndFillsEightSlots)
     EXPECT_EQ(p[1], 0xFF) << "100 % is 1024, limited to 1023";
     EXPECT_EQ(p[2], 0x00) << "-100 % is 0";
     EXPECT_EQ(p[13] & 3, 3);
+}
+
+TEST_F(J6Pro, UnevenChannelsInTheDataPacket)
+{
+    // v 682 114 512 1023 1 819 410 512: high bit pairs 2 0 2 3, 0 3 1 2 from slot 1 up.
+    const s16 ch[NUM_OUT_CHANNELS] = {3333, -7777, -1, 9990, -9990, 6000, -2000, 2,
+                                      -10000, 10000, 0, 0};
+    memcpy(Channels, ch, sizeof(Channels));
+    J6PRO_BuildDataPacket();
+    const std::vector<u8> expect = {0xAA, 0xAA, 0x72, 0x00, 0xFF, 0x01, 0x33, 0x9A,
+                                    0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xE2, 0x9C, 0x00};
+    EXPECT_EQ(std::vector<u8>(J6PRO_Packet(), J6PRO_Packet() + 16), expect);
 }
 
 TEST_F(J6Pro, ModelIdentifierIsMixedIntoTheChipIdentifier)

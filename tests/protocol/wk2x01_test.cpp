@@ -317,6 +317,56 @@ TEST_F(Wk, Wk2401BindAndData)
     EXPECT_EQ(p[3], "ff 00 ff 00 ec 01 00 00 ff 09 e4 ac c3 f0 60 36 ");
 }
 
+// Uneven values on every channel, so that a byte or bit pair in the wrong place shows.
+TEST_F(Wk, UnevenChannelsInEveryLayout)
+{
+    struct Case {
+        const char *what;
+        enum Protocol proto;
+        u32 fixed_id;
+        s16 mode, limit;
+        s16 ch[8];
+        int index;  // packet after the start
+        const char *bytes;
+    } cases[] = {
+        // Magnitudes 104 292 256 512 1000 0 1 768; -0.01 % truncates to 0, no sign.
+        {"2801", PROTOCOL_WK2801, 0x0ABCDE, 0, 0,
+         {-2600, -7300, 6400, -12800, 25000, -1, -26, 19200}, 0,
+         "68 24 00 00 16 e8 00 01 00 c3 de f2 a0 4b 92 2e "},
+        // Heli frame 0 carries Ch7 (384); frame 1 |Ch6| 307 and limit -37 as q 646.
+        {"2601 heli frame 0", PROTOCOL_WK2601, 0, 1, -37,
+         {3000, -12000, -100, 20000, -5000, -3000, -2500}, 3,
+         "78 e0 04 ff 39 00 80 00 00 14 75 ac c3 ff 11 45 "},
+        {"2601 heli frame 1", PROTOCOL_WK2601, 0, 1, -37,
+         {3000, -12000, -100, 20000, -5000, -3000, -2500}, 4,
+         "78 e0 04 ff 39 86 33 00 00 95 75 ac c4 ff a2 00 "},
+        // Throttle -90 %: t' 377, q 281 in frame 1, d 1023 in frame 2.
+        {"2601 6+1 frame 1", PROTOCOL_WK2601, 0, 2, 0,
+         {3000, -12000, -9000, 20000, -5000, -3000, -2500}, 4,
+         "78 e0 79 ff 35 19 00 24 00 45 75 ac c4 ff 8b a5 "},
+        {"2601 6+1 frame 2", PROTOCOL_WK2601, 0, 2, 0,
+         {3000, -12000, -9000, 20000, -5000, -3000, -2500}, 5,
+         "78 e0 79 ff 35 00 ff 24 00 b6 75 ac c5 ff 9f fd "},
+        // Throttle 40 %: t' 218 and d 1023 - 524 = 499 in frame 2.
+        {"2601 6+1 low throttle", PROTOCOL_WK2601, 0, 2, 0,
+         {3000, -12000, 4000, 20000, -5000, -3000, -2500}, 5,
+         "78 e0 da ff 31 00 f3 04 00 96 75 ac c5 ff 34 0e "},
+        // v 682 1592 2252 2400: u'/l' 2aa/202, 072/200, 3ff/2cc, 001/0a0.
+        {"2401", PROTOCOL_WK2401, 0, 0, 0, {3333, -7777, 11000, -11719}, 3,
+         "aa 02 72 00 a2 ff cc 01 a0 e0 e4 ac c3 f0 71 4f "},
+    };
+    for (const auto &c : cases) {
+        use(c.proto);
+        Model.fixed_id = c.fixed_id;
+        Model.proto_opts[WK2601_OPT_CHAN_MODE] = c.mode;
+        Model.proto_opts[WK2601_OPT_COL_LIMIT] = c.limit;
+        memcpy(Channels, c.ch, sizeof(c.ch));
+        std::vector<std::string> p = packets(c.index + 1);
+        ASSERT_EQ(p.size(), (size_t)c.index + 1) << c.what;
+        EXPECT_EQ(p[c.index], c.bytes) << c.what;
+    }
+}
+
 TEST_F(Wk, ChannelCountOfTheModelChangesNoPacket)
 {
     for (enum Protocol proto : {PROTOCOL_WK2801, PROTOCOL_WK2601, PROTOCOL_WK2401}) {
