@@ -622,7 +622,7 @@ static void trainer_sw_press_cb(GuiObject *obj, void *data)
 {
     (void)data;
     if (!SRC_NUM(Model.ppmin_switch))
-        return;  // "None" is never inverted
+        return;  // "None" is never inverted: the file could not say so
     Model.ppmin_switch ^= SRC_INVERT;
     GUI_Redraw(obj);
 }

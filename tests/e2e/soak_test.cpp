@@ -120,7 +120,7 @@ public:
             key(s, std::string(1, switches[below(4)]));
         } else if (pick < 52) {
             key(s, std::string(1, trims[below(8)]));
-        } else if (pick < 60) {  // into the model setup page, change a row, maybe open a list
+        } else if (pick < 62) {  // into the model setup page: its file row or another row
             s.may_switch_model = true;
             for (int i = 0; i < 4; i++)
                 key(s, "Escape");
@@ -128,19 +128,30 @@ public:
             key(s, "Return");
             key(s, "Down");
             key(s, "Return");
-            for (u32 i = below(12); i > 0; i--)
-                key(s, "Down");
-            u32 what = below(3);
-            for (u32 i = what == 2 ? 1 + below(3) : 0; i > 0; i--)
-                key(s, below(2) ? "Left" : "Right");
-            if (what < 2) {
+            u32 what = below(6);
+            if (what < 3) {  // Load, Copy to, Template ... and a list entry
+                for (u32 i = below(4); i > 0; i--)
+                    key(s, "Right");
+                key(s, "Return");
+                for (u32 i = below(6); i > 0; i--)
+                    key(s, "Down");
+                if (below(4))
+                    key(s, "Return");
+            } else if (what == 3) {  // a row that opens a page or a list
+                for (u32 i = 1 + below(11); i > 0; i--)
+                    key(s, "Down");
                 key(s, "Return");
                 for (u32 i = below(6); i > 0; i--)
                     key(s, "Down");
                 if (below(3))
                     key(s, "Return");
+            } else {  // a value changed in place (the protocol among them)
+                for (u32 i = below(12); i > 0; i--)
+                    key(s, "Down");
+                for (u32 i = 1 + below(3); i > 0; i--)
+                    key(s, below(2) ? "Left" : "Right");
             }
-        } else if (pick < 62) {
+        } else if (pick < 63) {
             s.lines += "bind\n";
         } else if (pick < 65) {
             static const int values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 36, 37, 38, 39, 40};
@@ -416,5 +427,6 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
            " %zu models current at some time, %zu model files\n",
            virtual_ms / 3600000.0, (unsigned long long)steps, (unsigned long long)runs, steps / secs,
            secs, seen.c_str(), models_used.size(), files.size());
-    system(("rm -rf '" + top + "'").c_str());
+    if (!getenv("KESTRIX_SOAK_KEEP"))
+        system(("rm -rf '" + top + "'").c_str());
 }

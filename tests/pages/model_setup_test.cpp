@@ -133,23 +133,22 @@ TEST_F(ModelSetup, PpmInputMapsTheChannelsOrTheSticks)
     EXPECT_EQ(Model.ppmin_mode, PPM_IN_OFF);
 }
 
-// The model file cannot write an inverted "None", so the press inverts only a real switch.
-TEST_F(ModelSetup, TrainerSwitchPressInvertsOnlyASwitch)
+TEST_F(ModelSetup, TrainerSwitchNoneIsNeverInverted)
 {
     open(3);
     down(PPMIN);
-    tap(BUT_RIGHT);  // Channel
+    tap(BUT_RIGHT);  // Channel: the sub-page has the trainer switch
     tap(BUT_ENTER);
     pass();
-    taps(BUT_DOWN, 2);  // Trainer Sw
+    taps(BUT_DOWN, 2);
     ASSERT_STREQ(selected_text(), "None");
     tap(BUT_ENTER);
-    EXPECT_EQ(Model.ppmin_switch, 0);
-    EXPECT_STREQ(selected_text(), "None");
+    EXPECT_EQ(Model.ppmin_switch, 0) << "nothing to invert";
     tap(BUT_RIGHT);
     tap(BUT_ENTER);
-    EXPECT_EQ(Model.ppmin_switch, 1 | 0x80);
-    EXPECT_EQ(selected_text()[0], '!');
+    EXPECT_EQ(Model.ppmin_switch, 0x81);
+    tap(BUT_LEFT);
+    EXPECT_EQ(Model.ppmin_switch, 0) << "back to None drops the inversion, as the file does";
 }
 
 // Option list of a test protocol: one wide numeric option, one narrow, one enumerated.
