@@ -11,7 +11,7 @@ namespace {
 void page_shown(std::string *id, std::string *name)
 {
     int page = PAGE_GetID();
-    if (page < 0 || page >= PAGEID_LAST) {
+    if (!PAGE_Started() || page < 0 || page >= PAGEID_LAST) {
         *id = *name = "-";
         return;
     }

@@ -43,6 +43,7 @@ const struct page pages[PAGEID_LAST] = {
 };
 
 static u8 cur_page;            // PageID shown
+static u8 started;             // PAGE_Init has run
 static u8 modal;               // nonzero: no page changes
 static ButtonCallback ActionCB;  // the current page's button handler, or NULL
 static u8 quick_page_enabled;  // long Up/Down cycles the quick pages
@@ -64,6 +65,7 @@ static u8 page_dispatch(u32 buttons, u8 flags, void *data)
 
 void PAGE_Init(void)
 {
+    started = 1;
     cur_page = PAGEID_MAIN;
     modal = 0;
     PAGE_RemoveAllObjects();
@@ -116,6 +118,7 @@ int PAGE_GetModal(void) { return modal; }
 void PAGE_SetActionCB(ButtonCallback callback) { ActionCB = callback; }
 
 enum PageID PAGE_GetID(void) { return (enum PageID)cur_page; }
+u8 PAGE_Started(void) { return started; }
 
 const char *PAGE_ShownName(void)
 {
@@ -267,6 +270,7 @@ void PAGE_PrintState(void)
 void PAGE_Reset(void)
 {
     BUTTON_UnregisterCallback(&page_action);
+    started = 0;
     cur_page = PAGEID_MAIN;
     modal = 0;
     ActionCB = NULL;

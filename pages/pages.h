@@ -125,6 +125,8 @@ int PAGE_GetStartPage(void);
 int PAGE_IsValid(int id);
 // Id of the page shown, and its name (the menu page: the title of the menu shown).
 enum PageID PAGE_GetID(void);
+// Whether the page manager runs (PAGE_Init was called).
+u8 PAGE_Started(void);
 const char *PAGE_ShownName(void);
 // Telemetry availability: false with the reason written into str (at least 32 bytes).
 int PAGE_TelemStateCheck(char *str, int size);

@@ -142,6 +142,12 @@ TEST_F(PrintGui, PressedObjectIsMarkedAndNothingChanges)
     EXPECT_EQ("button 10 10 37 12 * Save\n", objects());
 }
 
+TEST_F(PrintGui, WithoutAPageManagerThePageLineHasDashes)
+{
+    std::string out = lines();
+    EXPECT_EQ("gui: - -\n", out.substr(0, out.find('\n') + 1));
+}
+
 class PrintGuiCommand : public TestBase {};
 
 TEST_F(PrintGuiCommand, HeadlessRunPrintsThePageLine)

@@ -1,5 +1,7 @@
 // The page manager in process: page changes, the modal rule and the quick-page cycle.
 #include "tests/support/test_base.h"
+#include "tests/pages/page_fixture.h"
+#include "tests/screen/screen_support.h"
 #include "core/model.h"
 #include "gui/gui.h"
 #include "pages/pages.h"
@@ -89,5 +91,32 @@ TEST_F(PageManager, ValidQuickPagesFollowTheMixerMode)
         Model.mixer_mode = MIXER_STANDARD;
         EXPECT_EQ(PAGE_IsValid(c.id), c.standard) << c.id;
     }
+}
+}  // namespace
+
+namespace {
+class MenuPage : public PageTest {};
+
+std::string column_of(char c, int rows)
+{
+    std::string s;
+    for (int i = 0; i < rows; i++)
+        s += std::string(1, c) + "\n";
+    return s;
+}
+
+// The selected entry's inverted box keeps a blank column before the first stroke, so the
+// "M" of "Mixer" does not merge into the box edge; the box starts after the number's gap.
+// The row's number is aligned with the name.
+TEST_F(MenuPage, SelectedEntryHasAMarginInsideItsBox)
+{
+    open(PAGEID_MENU, 1);
+    ASSERT_EQ(shown(GUI_GetSelected()), "Mixer");
+    EXPECT_EQ(screen_region(16, 13, 1, 12), column_of('.', 12)) << "gap after the number";
+    EXPECT_EQ(screen_region(17, 13, 1, 12), column_of('#', 12)) << "inverted margin column";
+    EXPECT_NE(screen_region(18, 13, 1, 12), column_of('#', 12)) << "the M's first stroke";
+    // The number's foot stands on the name's baseline (row 21, the foot of the M).
+    EXPECT_NE(screen_region(0, 21, 16, 1).find('#'), std::string::npos);
+    EXPECT_EQ(screen_region(0, 22, 16, 4).find('#'), std::string::npos);
 }
 }  // namespace
