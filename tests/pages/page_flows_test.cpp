@@ -324,8 +324,9 @@ TEST(LayoutFlow, DeleteABoxShowAToggleSetAQuickPage)
     std::string script = kStart + "print gui\n" + model_page(5).substr(kStart.size()) +
                          // Box1 (Timer1): Left to None, to Delete, Enter deletes it
                          "key Left\nkey Left\nkey Return\n"
-                         // Toggle1: the chooser, its third icon for HOLD0
-                         "key Down\nkey Return\nkey Right\nkey Right\nkey Right\nkey Right\n"
+                         // Toggle1: the chooser, which starts on HOLD0's icon (0), then
+                         // two steps to the third icon
+                         "key Down\nkey Return\nkey Right\nkey Right\n"
                          "key Return\nkey Escape\n"
                          // up past the top to Menu 1, from Timers to Telemetry config
                          + repeat("key Up\n", 6) + "key Right\n" +
