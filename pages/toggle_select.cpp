@@ -192,6 +192,16 @@ static void show_iconsel_page(int pos)
     int rows = (get_toggle_icon_count() + TGLICO_COLS - 1) / TGLICO_COLS;
     GUI_CreateScrollable(&gui->scrollable, 22, 14, 106, 48, 12, (u8)rows, row_cb, getobj_cb,
                          NULL, NULL);
+    // Start on the position's current icon, so Enter keeps it and a step moves from it.
+    int k = 0;
+    for (int icon = first_icon(); icon >= 0 && icon != edited()->extra[pos];
+         icon = get_next_icon((u8)icon))
+        k++;
+    if (k >= get_toggle_icon_count())
+        k = 0;  // not in the sheets: drawn as the first icon
+    if (rows)
+        GUI_SetSelected(GUI_ShowScrollableRowCol(&gui->scrollable, k / TGLICO_COLS,
+                                                 k % TGLICO_COLS));
 }
 
 void TGLICO_Select(guiObject_t *obj, const void *element)

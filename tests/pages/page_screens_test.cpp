@@ -86,11 +86,11 @@ TEST(PageScreens, GoldenScreensOfThePages)
          "wait 400\n"},
         {"dialog_binding", model_data(1), "wait 3000\n"},
         {"dialog_low_battery", model_data(1), TO_MAIN "battery 3800\nwait 300\n"},
-        // Main page config, the first toggle's button, then position 1 and the second icon
+        // Main page config, the first toggle's button, then position 1, which opens on
+        // its current icon
         {"page_toggle_chooser", model_data(1),
          TO_MAIN "key Return\nkey Return\n" + repeat_script("key Down\n", 5) +
-             "key Return\nkey Down\nkey Down\nkey Return\nkey Down\nkey Right\nkey Right\n"
-             "key Right\nwait 200\n"},
+             "key Return\nkey Down\nkey Down\nkey Return\nkey Down\nwait 200\n"},
         // Mixer, the first channel's template made Complex, then its Page row
         {"page_reorder_list_mixer", model_data(1),
          TO_MAIN "key Return\nkey Return\nkey Return\nkey Down\nkey Return\nkey Right\n"

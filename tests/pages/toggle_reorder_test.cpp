@@ -85,16 +85,43 @@ TEST_F(ToggleIcons, UpAndDownWrapOverTheSwitchPositions)
     EXPECT_EQ(EditedPosition(), 1);
 }
 
+// The icon number the selected grid image stands for, or -1.
+int SelectedIcon()
+{
+    GuiObject *sel = GUI_GetSelected();
+    if (!sel || sel->type != TYPE_IMAGE)
+        return -1;
+    return (int)(intptr_t)((struct guiImage *)sel)->cb_data & 0xFF;
+}
+
+TEST_F(ToggleIcons, EachPositionStartsOnItsIconSoEnterKeepsIt)
+{
+    struct Case {
+        u8 icon;
+        int selected;
+    } cases[] = {
+        {0, 0}, {5, 5}, {(1 << 6) | 2, (1 << 6) | 2}, {(3 << 6) | 63, 0},  // past its sheet
+    };
+    for (const Case &c : cases) {
+        OpenChooser();
+        Model.pagecfg[0].extra[1] = c.icon;
+        tap(BUT_UP);  // position 1
+        EXPECT_EQ(SelectedIcon(), c.selected) << (int)c.icon;
+        tap(BUT_ENTER);
+        EXPECT_EQ(Model.pagecfg[0].extra[1], c.selected) << (int)c.icon;
+    }
+}
+
 TEST_F(ToggleIcons, EnterOnAnIconStoresItAndRevertRestores)
 {
     OpenChooser();
-    tap(BUT_RIGHT);  // Revert
-    tap(BUT_RIGHT);  // the grid's first icon
-    tap(BUT_RIGHT);  // its second
+    tap(BUT_RIGHT);  // from the current icon (0) to the next
     tap(BUT_ENTER);
     EXPECT_EQ(Model.pagecfg[0].extra[0], 1);
     EXPECT_EQ(EditedPosition(), 0) << "rebuilt at the same position";
-    tap(BUT_RIGHT);
+    EXPECT_EQ(SelectedIcon(), 1) << "on the icon just chosen";
+    for (int i = 0; i < 3 && GUI_GetSelected() != &obj->revert.header; i++)
+        tap(BUT_LEFT);
     ASSERT_EQ(GUI_GetSelected(), &obj->revert.header);
     tap(BUT_ENTER);
     EXPECT_EQ(Model.pagecfg[0].extra[0], 0);
