@@ -16,7 +16,8 @@
 #include <stdio.h>
 #include <string.h>
 
-static u32 crc32;  // CRC of Model at the end of the last read, before the default name
+static u32 crc32;  // CRC of Model as its file holds it: end of the last read (before the
+                   // default name) or the last save
 static u8 loaded;  // 1 once a model was read: before that Model holds nothing to save
 
 const char *CONFIG_ParseIconName(char *buffer, const char *name)
@@ -141,7 +142,12 @@ int CONFIG_WriteModel(u8 model_num)
 
 u8 CONFIG_SaveModelIfNeeded(void)
 {
-    if (!loaded || Crc(&Model, sizeof(Model)) == crc32)
+    u32 now = Crc(&Model, sizeof(Model));
+    if (!loaded || now == crc32)
         return 0;
-    return CONFIG_WriteModel(Transmitter.current_model) ? 1 : 0;
+    // The file now holds this record: a change back to what was read must be saved again.
+    if (!CONFIG_WriteModel(Transmitter.current_model))
+        return 0;
+    crc32 = now;
+    return 1;
 }

@@ -22,8 +22,8 @@ u8 CONFIG_ReadModel(u8 model_num);
 // Writes Model to the file of model n through a temporary file; 1 on success, 0 (with a
 // console line, the old file kept) on failure.
 int CONFIG_WriteModel(u8 model_num);
-// Writes the current model when its CRC differs from the one taken at the last read
-// (never before the first read); 1 when a file was written.
+// Writes the current model when its CRC differs from the one taken at the last read or
+// save (never before the first read); 1 when a file was written.
 u8 CONFIG_SaveModelIfNeeded(void);
 // Loads models/default.ini as the current model, keeping the model number; the name
 // becomes "Model%d".

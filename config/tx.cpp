@@ -10,7 +10,7 @@
 #include <string.h>
 #include <strings.h>
 
-static u32 crc32;  // CRC of Transmitter right after the last read
+static u32 crc32;  // CRC of Transmitter as tx.ini holds it: after the last read or save
 static u8 loaded;  // 1 once CONFIG_LoadTx ran: before that the record holds nothing to save
 
 static const char *const MODULE_NAME[NUM_TX_MODULES] = {"cyrf6936", "a7105", "cc2500", "nrf24l01"};
@@ -281,7 +281,12 @@ int CONFIG_WriteTx(void)
 
 int CONFIG_SaveTxIfNeeded(void)
 {
-    if (!loaded || Crc(&Transmitter, sizeof(Transmitter)) == crc32)
+    u32 now = Crc(&Transmitter, sizeof(Transmitter));
+    if (!loaded || now == crc32)
         return 0;
-    return CONFIG_WriteTx();
+    // The file now holds this record: a change back to what was read must be saved again.
+    if (!CONFIG_WriteTx())
+        return 0;
+    crc32 = now;
+    return 1;
 }

@@ -14,7 +14,8 @@ void CONFIG_LoadTx(void);
 // Writes the whole record to tx.ini through a temporary file; 1 on success. When the file
 // cannot be created prints "Couldn't open tx.ini" and the old file stays.
 int CONFIG_WriteTx(void);
-// Writes tx.ini when the record changed since it was read (never before the first read).
+// Writes tx.ini when the record differs from what the file holds (since the last read or
+// save; never before the first read).
 // Returns 1 when it wrote the file, 0 when nothing changed or the write failed.
 int CONFIG_SaveTxIfNeeded(void);
 

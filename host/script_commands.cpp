@@ -116,6 +116,16 @@ void run_print_model(const char *)
     CONSOLE_Printf("model: end\n");
 }
 
+// The transmitter record as tx.ini would hold it, between two marker lines.
+void run_print_tx(const char *)
+{
+    CONSOLE_Printf("tx:\n");
+    CONSOLE_Drain();
+    CONFIG_WriteTxTo(stdout);
+    fflush(stdout);
+    CONSOLE_Printf("tx: end\n");
+}
+
 // The clock and each timer's type and value (ms).
 void run_print_timers(const char *)
 {
@@ -151,6 +161,7 @@ const struct ScriptCommand script_commands[] = {
     {"print gui", check_none, run_print_gui},
     {"print model", check_none, run_print_model},
     {"print timers", check_none, run_print_timers},
+    {"print tx", check_none, run_print_tx},
     {"screenshot", check_screenshot, run_screenshot},
     {"print sound", SCRIPT_CheckPrintSound, SCRIPT_RunPrintSound},
     {"print telemetry", check_none, SCRIPT_RunPrintTelemetry},

@@ -675,6 +675,7 @@ void MIXPAGE_EditMixers(int dest)
 
 int MIXPAGE_SaveMixers(void)
 {
+    sync_mixers();  // the curve editor saves too, after changing a curve a rate may follow
     MIXER_SetLimit(mp->channel, &mp->limit);
     MIXER_SetTemplate(mp->channel, mp->cur_template);
     return MIXER_SetMixers(mp->mixer, mp->num_mixers);

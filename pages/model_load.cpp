@@ -143,7 +143,7 @@ static const char *entry_text(int n)
                 return "Unknown";
             // Layout files carry no name of their own: the file names them.
             char name[DIR_NAME_LEN];
-            snprintf(name, sizeof(name), "%s", mp->text);
+            snprintf(name, sizeof(name), "%.12s", mp->text);
             char path[sizeof(mp->text)];
             snprintf(path, sizeof(path), "layout/%s", name);
             file_entry_text(path, n + 1);

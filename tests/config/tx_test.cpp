@@ -154,6 +154,10 @@ TEST_F(TxFile, SavesOnlyAfterARealChange)
     EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 1);
     EXPECT_NE(get("tx.ini").find("contrast=2\n"), std::string::npos);
     EXPECT_FALSE(exists("tx.ini.tmp"));
+    EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 0) << "the file holds it now";
+    Transmitter.contrast = 6;  // back to what was read: the file still says 2
+    EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 1);
+    EXPECT_NE(get("tx.ini").find("contrast=6\n"), std::string::npos);
 }
 
 TEST_F(TxFile, AFailedSaveKeepsTheOldFileAndTriesAgain)

@@ -223,6 +223,26 @@ protected:
                 diagnostics += line + "\n";
         return diagnostics;
     }
+    // The text of each "tx:" ... "tx: end" block of out.
+    static std::vector<std::string> tx_printed(const std::string &out)
+    {
+        std::vector<std::string> found;
+        std::istringstream in(out);
+        std::string text;
+        bool inside = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line == "tx: end") {
+                found.push_back(text);
+                inside = false;
+            } else if (inside) {
+                text += line + "\n";
+            } else if (line == "tx:") {
+                inside = true;
+                text.clear();
+            }
+        }
+        return found;
+    }
     // The text of each "model: N" ... "model: end" block of out, with N. A permanent
     // timer's count goes on while the next run starts, so its value is left out.
     static std::vector<std::pair<int, std::string>> models_printed(const std::string &out)
@@ -270,6 +290,7 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
 
     Walk walk(seed);
     std::map<int, std::string> expected;  // model number -> its text once loaded
+    std::string expected_tx;              // tx.ini as the last run saved it, "" unknown
     const u64 target_ms = (u64)(hours * 3600000.0);
     u64 virtual_ms = 0, steps = 0, runs = 0;
     std::set<std::string> pages_seen;
@@ -279,7 +300,7 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
     while (virtual_ms < target_ms) {
         // One power cycle.
         std::vector<Step> walk_steps;
-        std::string script = "wait 300\nkey Return\nwait 4000\nprint model\nprint timers\n";
+        std::string script = "wait 300\nkey Return\nwait 4000\nprint model\nprint tx\nprint timers\n";
         bool switched = false, battery = false;
         for (u32 n = 20 + walk.below(300); n > 0; n--) {
             Step s = walk.step();
@@ -289,7 +310,7 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
             walk_steps.push_back(s);
         }
         Ending ending = walk.below(10) < 6 ? POWER_OFF : (Ending)(1 + walk.below(3));
-        script += "print model\n";
+        script += "print model\nprint tx\n";
         static const char *const endings[] = {"power-off\nwait 2000\n", "close save\n",
                                               "close nosave\n", ""};
         script += endings[ending];
@@ -385,6 +406,19 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
         } else {
             expected.erase(last.first);
         }
+
+        // The transmitter settings likewise.
+        std::vector<std::string> txs = tx_printed(r.out);
+        ASSERT_EQ(txs.size(), 2u) << where;
+        if (!expected_tx.empty() && txs.front() != expected_tx) {
+            write_file(top + "-expected-tx.ini", expected_tx);
+            write_file(top + "-reread-tx.ini", txs.front());
+            ADD_FAILURE() << where << ": tx.ini re-read after its save differs: diff " << top
+                          << "-expected-tx.ini " << top << "-reread-tx.ini";
+        }
+        bool tx_saved = (ending == POWER_OFF && !battery && last_page != std::to_string(PAGEID_USB)) ||
+                        ending == CLOSE_SAVE;
+        expected_tx = tx_saved ? txs.back() : "";
 
         // The data folder: shipped files as shipped, models and tx.ini read cleanly,
         // nothing else anywhere.

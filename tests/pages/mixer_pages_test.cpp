@@ -174,6 +174,31 @@ TEST_F(MixerPages, ExpoAndRatesWithOneSwitchSavesTwoLinkedMixers)
     EXPECT_EQ(MIXER_GetTemplate(3), MIXERTEMPLATE_EXPO_DR);
 }
 
+// Saving from the curve editor (long Enter) must store the group as the editor shapes it:
+// a linked mid rate takes the high rate's new curve.
+TEST_F(MixerPages, CurveEditorLongEnterKeepsALinkedRateLinked)
+{
+    open_list(1);
+    edit(3);  // Ch4: simple RUD
+    tap(BUT_RIGHT);  // Expo&DR
+    row(3);  // Switch1
+    taps(BUT_RIGHT, 8);  // AIL DR1
+    taps(BUT_UP, 2);  // High-Rate
+    taps(BUT_RIGHT, CURVE_EXPO);
+    EXPECT_STREQ(selected_text(), "EXPO 0");
+    tap(BUT_ENTER);
+    pass();
+    ASSERT_EQ(mp()->pointsel, -1);
+    down(1);  // Value
+    taps(BUT_RIGHT, 3);
+    long_press(BUT_ENTER);
+    pass();
+    std::vector<struct Mixer> g = group(3);
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[0].curve.points[0], 3);
+    EXPECT_EQ(memcmp(&g[1].curve, &g[0].curve, sizeof(struct Curve)), 0) << "the mid rate follows the high rate";
+}
+
 TEST_F(MixerPages, ComplexMixersCountNotBelowTheCurrentOne)
 {
     open_list(1);

@@ -213,6 +213,37 @@ TEST(TxConfigFlow, PowerOffDuringCalibrationSavesNothing)
     EXPECT_EQ(read_file(dir + "/filesystem/devo10/tx.ini"), before);
 }
 
+// The text printed between the nth and the next "page:" line.
+std::string between_pages(const std::string &out, int nth)
+{
+    size_t pos = 0;
+    for (int i = 0; i <= nth; i++) {
+        pos = out.find("page: ", pos);
+        if (pos == std::string::npos)
+            return "";
+        pos = out.find('\n', pos) + 1;
+    }
+    size_t end = out.find("page: ", pos);
+    return out.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+}
+
+TEST(TxConfigFlow, RadioIsSilentWhileTheSticksAreCalibrated)
+{
+    // The trainer's DEVO traces the packets it sends; a fresh start prints its SOP code.
+    HeadlessResult r = run_headless(kTxConfig + "print page\nwait 5000\nprint page\n" +
+                                    "key Down\nkey Return\nwait 200\nprint page\nwait 5000\n"
+                                    "print page\nkey Escape\nwait 1000\nprint page\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_NE(r.out.find("page: 19 Transmitter config (modal)"), std::string::npos) << r.out;
+    EXPECT_NE(between_pages(r.out, 0).find("Transmit successful"), std::string::npos)
+        << "the radio sends before the calibration\n" << r.out;
+    std::string calibrating = between_pages(r.out, 2);
+    EXPECT_EQ(calibrating.find("Transmit"), std::string::npos) << calibrating;
+    EXPECT_EQ(calibrating.find("Switching to"), std::string::npos) << calibrating;
+    EXPECT_NE(between_pages(r.out, 3).find("SOPCode:"), std::string::npos)
+        << "the protocol starts again after it\n" << r.out;
+}
+
 TEST(TxConfigFlow, CalibrationPromptsAndRefusal)
 {
     HeadlessResult r = run_headless(kCalibrate + "print screen\n" + kCentre +
