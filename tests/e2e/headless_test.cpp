@@ -1,6 +1,7 @@
 // The program run headless: command line, script errors, keys to inputs, start-up paths.
 #include "tests/support/headless.h"
 #include <gtest/gtest.h>
+#include <png.h>
 #include <algorithm>
 #include <sstream>
 #include <string.h>
@@ -144,7 +145,27 @@ TEST(Screen, PrintAndScreenshotShowTheSameLcd)
     EXPECT_NE(r.out.find(rows), std::string::npos) << rows;
     EXPECT_NE(rows.find('#'), std::string::npos) << "the welcome page is drawn";
     std::string png = read_file(dir + "/s.png");
-    EXPECT_EQ(png.substr(1, 3), "PNG");
+    ASSERT_EQ(png.substr(1, 3), "PNG");
+    // Decoded, it is the same picture: dark pixels black, the others the window's grey.
+    png_image image;
+    memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+    ASSERT_EQ(128u, image.width);
+    ASSERT_EQ(64u, image.height);
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<unsigned char> grey(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, NULL, grey.data(), 0, NULL));
+    std::string decoded;
+    for (int y = 0; y < 64; y++) {
+        for (int x = 0; x < 128; x++) {
+            unsigned char g = grey[y * 128 + x];
+            decoded += g == 0x00 ? '#' : g == 0xAA ? '.' : '?';
+        }
+        decoded += '\n';
+    }
+    EXPECT_EQ(rows, decoded);
+    EXPECT_LT(png.size(), 128u * 64u) << "compressed, not stored";
 }
 
 TEST(Clock, StartValueAndWrapRunTheSameScript)

@@ -3,6 +3,7 @@
 #include "emu/emu.h"
 #include "tests/screen/screen_support.h"
 #include "tests/support/golden.h"
+#include <vector>
 
 namespace {
 s32 value_of(void *data) { return *(s32 *)data; }
@@ -142,20 +143,31 @@ u8 points(s16 *x, s16 *y, u8 idx, void *)
 
 TEST_F(GuiGraphs, XYGraphAxesThroughTheCentreNoGridLineAtZero)
 {
-    guiXYGraph g;
-    GUI_CreateXYGraph(&g, 30, 2, 61, 61, -100, -100, 100, 100, 50, 50, NULL, NULL, NULL,
-                      NULL);
-    draw();
-    // columns of the grid at -50 and 50, the axis at 0: three full-height inner lines
-    int full = 0;
-    for (int x = 31; x < 90; x++) {
-        int n = 0;
-        for (int y = 3; y < 62; y++)
-            n += EMU_PixelDark(x, y);
-        full += n == 59;
+    // At width 100 a grid line at 0 would stand one column left of the axis (100 * 100 /
+    // 201 against 100 * 100 / 200), so it would show as a fourth line.
+    for (int w : {61, 100}) {
+        GUI_RemoveAllObjects();
+        LCD_Clear(0);
+        guiXYGraph g;
+        const int x0 = 20;
+        GUI_CreateXYGraph(&g, x0, 2, (u16)w, 61, -100, -100, 100, 100, 50, 50, NULL, NULL,
+                          NULL, NULL);
+        draw();
+        // columns of the grid at -50 and 50, the axis at 0: three full-height inner lines
+        std::vector<int> full;
+        for (int x = x0 + 1; x < x0 + w - 1; x++) {
+            int n = 0;
+            for (int y = 3; y < 62; y++)
+                n += EMU_PixelDark(x, y);
+            if (n == 59)
+                full.push_back(x);
+        }
+        EXPECT_EQ((std::vector<int>{x0 + 50 * w / 201, x0 + w * 100 / 200, x0 + 150 * w / 201}),
+                  full)
+            << w;
+        // and the horizontal axis through the middle row
+        EXPECT_TRUE(EMU_PixelDark(x0 + 2, 2 + 61 - 61 * 100 / 200)) << w;
     }
-    EXPECT_EQ(3, full);
-    EXPECT_TRUE(EMU_PixelDark(30 + 61 * 100 / 200, 10));  // the vertical axis
 }
 
 TEST_F(GuiGraphs, XYGraphWithCurveAndPoints)
