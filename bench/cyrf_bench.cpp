@@ -4,70 +4,31 @@
 //   valgrind --tool=callgrind build/kestrix_bench --benchmark_filter='Wk|J6Pro'
 // and divide the inclusive cost of wk_cb, j6pro_cb, WK2x01_BuildPacket and
 // J6PRO_BuildDataPacket by their call counts.
-#include "core/clock.h"
+#include "bench/bench_support.h"
 #include "core/console.h"
 #include "core/model.h"
 #include "protocol/j6pro.h"
 #include "protocol/protocol.h"
 #include "protocol/wk2x01.h"
-#include "tests/support/test_host.h"
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <string.h>
-#include <unistd.h>
 
 namespace {
 
-// Empties the tick's console ring into /dev/null.
-void drain_quietly(void)
-{
-    fflush(stdout);
-    int saved = dup(1);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    CONSOLE_Drain();
-    fflush(stdout);
-    dup2(saved, 1);
-    close(null);
-    close(saved);
-}
-
 void start(enum Protocol protocol, int chan_mode)
 {
-    TEST_UseVirtualHost();
-    CLOCK_Reset();
-    clear_model(1);
-    memset(&Transmitter, 0, sizeof(Transmitter));
-    MCU_InitModules();
+    BENCH_ResetRadio();
     Model.protocol = protocol;
     Model.proto_opts[WK2601_OPT_CHAN_MODE] = (s16)chan_mode;
-    for (int i = 0; i < NUM_OUT_CHANNELS; i++)
-        Channels[i] = (s16)(i * 1700 - 9000);
+    BENCH_RampChannels();
     PROTOCOL_Load();
     CONSOLE_SetInTick(1);
     PROTOCOL_Init(1);
     CONSOLE_SetInTick(0);
-    drain_quietly();
+    BENCH_DrainConsole(NULL);
 }
 
-// One iteration = one call of the protocol callback at its deadline, as from the tick.
 void run_steps(benchmark::State &state)
 {
-    u64 steps = 0;
-    for (auto _ : state) {
-        test_clock = CLOCK_Deadline(2);
-        CONSOLE_SetInTick(1);
-        ALARMhandler();
-        CONSOLE_SetInTick(0);
-        if (++steps % 64 == 0) {
-            state.PauseTiming();
-            drain_quietly();
-            state.ResumeTiming();
-        }
-    }
-    drain_quietly();
-    state.SetItemsProcessed(steps);
+    BENCH_RunTickSteps(state, NULL, 64);
     PROTOCOL_DeInit();
 }
 
@@ -113,7 +74,7 @@ void BM_J6ProCallbackStep(benchmark::State &state)
         CONSOLE_SetInTick(1);
         PROTOCOL_Bind();
         CONSOLE_SetInTick(0);
-        drain_quietly();
+        BENCH_DrainConsole(NULL);
     }
     run_steps(state);
 }

@@ -1,31 +1,16 @@
 // DSM2/DSMX: cost of one callback step, of building packets and of decoding telemetry.
 // Instruction counts: valgrind --tool=callgrind build/kestrix_bench --benchmark_filter=Dsm
+#include "bench/bench_support.h"
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/model.h"
 #include "protocol/dsm2.h"
 #include "protocol/interface.h"
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
-#include <unistd.h>
 
 namespace {
-// The chip lines go to the tick's console ring, as in the firmware; empty it into
-// /dev/null now and then so it never fills.
-void drain_quietly(void)
-{
-    fflush(stdout);
-    int saved = dup(1), nul = open("/dev/null", O_WRONLY);
-    dup2(nul, 1);
-    CONSOLE_Drain();
-    fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    close(nul);
-}
-
 void start(enum Protocol p, u8 nch, u8 telem)
 {
     clear_model(1);
@@ -42,7 +27,7 @@ void start(enum Protocol p, u8 nch, u8 telem)
 void stop(void)
 {
     CLOCK_StopTimer();
-    drain_quietly();
+    BENCH_DrainConsole(NULL);
     CONSOLE_SetInTick(0);
 }
 
@@ -55,7 +40,7 @@ void BM_DsmCallbackStep(benchmark::State &state)
         benchmark::DoNotOptimize(dsm2_cb());
         if ((++n & 1023) == 0) {
             state.PauseTiming();
-            drain_quietly();
+            BENCH_DrainConsole(NULL);
             state.ResumeTiming();
         }
     }

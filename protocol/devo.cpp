@@ -5,6 +5,7 @@
 #include "core/util.h"
 #include "protocol/devo_telemetry.h"
 #include "protocol/cyrf6936.h"
+#include "protocol/cyrf_sopcodes.h"
 #include "protocol/interface.h"
 #include "services/telemetry.h"
 #include <string.h>
@@ -15,19 +16,6 @@
 #define BIND_PERIOD_MS 12000
 #define BEACON_STATE 12  // last state of the bound cycle 3..12
 #define DEVO_FULL_SCALE 1600  // +/-100 % on air
-
-static const u8 sopcodes[10][8] = {
-    {0x3C, 0x37, 0xCC, 0x91, 0xE2, 0xF8, 0xCC, 0x91},
-    {0x9B, 0xC5, 0xA1, 0x0F, 0xAD, 0x39, 0xA2, 0x0F},
-    {0xEF, 0x64, 0xB0, 0x2A, 0xD2, 0x8F, 0xB1, 0x2A},
-    {0x66, 0xCD, 0x7C, 0x50, 0xDD, 0x26, 0x7C, 0x50},
-    {0x5C, 0xE1, 0xF6, 0x44, 0xAD, 0x16, 0xF6, 0x44},
-    {0x5A, 0xCC, 0xAE, 0x46, 0xB6, 0x31, 0xAE, 0x46},
-    {0xA1, 0x78, 0xDC, 0x3C, 0x9E, 0x82, 0xDC, 0x3C},
-    {0xB9, 0x8E, 0x19, 0x74, 0x6F, 0x65, 0x18, 0x74},
-    {0xDF, 0xB1, 0xC0, 0x49, 0x62, 0xDF, 0xC1, 0x49},
-    {0x97, 0xE5, 0x14, 0x72, 0x7F, 0x1A, 0x14, 0x72},
-};
 
 static const char *const devo_opts[] = {"Telemetry", "On", "Off", NULL, NULL};
 
@@ -85,10 +73,11 @@ static void cyrf_set_bound_sop_code(void)
     u8 seed = (u8)(cyrfmfg_id[0] + (cyrfmfg_id[1] >> 6) + cyrfmfg_id[2]);
     if (seed == 0)
         seed = 1;
+    // DEVO uses only the first ten codes.
     u8 code = (u8)(4 * cyrfmfg_id[0] + cyrfmfg_id[1] + cyrfmfg_id[2]) % 10;
     CYRF_ConfigRxTx(1);
     CYRF_ConfigCRCSeed((u16)(seed * 0x101));
-    CYRF_ConfigSOPCode(sopcodes[code]);
+    CYRF_ConfigSOPCode(CYRF_SopCodes[code]);
     write_power();
 }
 
@@ -315,7 +304,7 @@ static void initialize(void)
     CYRF_GetMfgData(cyrfmfg_id);
     CYRF_ConfigRxTx(1);
     CYRF_ConfigCRCSeed(0);
-    CYRF_ConfigSOPCode(sopcodes[0]);
+    CYRF_ConfigSOPCode(CYRF_SopCodes[0]);
     set_radio_channels();
     use_fixed_id = false;
     failsafe_pkt = false;
