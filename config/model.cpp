@@ -140,6 +140,8 @@ int CONFIG_WriteModel(u8 model_num)
     return SAFEFILE_Commit(&sf);
 }
 
+u8 CONFIG_ModelChanged(void) { return loaded && Crc(&Model, sizeof(Model)) != crc32; }
+
 u8 CONFIG_SaveModelIfNeeded(void)
 {
     u32 now = Crc(&Model, sizeof(Model));

@@ -25,6 +25,8 @@ int CONFIG_WriteModel(u8 model_num);
 // Writes the current model when its CRC differs from the one taken at the last read or
 // save (never before the first read); 1 when a file was written.
 u8 CONFIG_SaveModelIfNeeded(void);
+// 1 while the current model differs from what was last read (the test of the save above).
+u8 CONFIG_ModelChanged(void);
 // Loads models/default.ini as the current model, keeping the model number; the name
 // becomes "Model%d".
 void CONFIG_ResetModel(void);

@@ -171,10 +171,11 @@ static void close_page(void)
 }
 
 // The model being left is saved when it changed; then the new one is read and its
-// protocol started.
+// protocol started. A model whose changes could not be written stays.
 static void load_model(int number)
 {
-    CONFIG_SaveModelIfNeeded();
+    if (CONFIG_ModelChanged() && !CONFIG_SaveModelIfNeeded())
+        return;
     PROTOCOL_DeInit();
     CONFIG_ReadModel((u8)number);
     CONFIG_SaveTxIfNeeded();
@@ -191,8 +192,8 @@ static void apply(void)
         load_model(sel);
         break;
     case LOADSAVE_COPY:
-        CONFIG_WriteModel((u8)sel);
-        CONFIG_ReadModel((u8)sel);
+        if (CONFIG_WriteModel((u8)sel))  // else the copy would be read back as defaults
+            CONFIG_ReadModel((u8)sel);
         break;
     case LOADSAVE_TEMPLATE:
         if (get_idx_filename("template", ".ini", sel - 1, ""))

@@ -91,6 +91,35 @@ TEST_F(LoadSave, LoadingSavesTheChangedModelAndStartsTheNewOne)
     EXPECT_EQ(PAGE_GetID(), PAGEID_MODELCFG);
 }
 
+// A model whose file cannot be written stays current with its changes: loading or copying
+// on would drop them.
+TEST_F(LoadSave, AFailedWriteKeepsTheModelBeingLeft)
+{
+    struct Case {
+        int choice;        // 0 load, 1 copy to
+        int downs;         // to the entry chosen
+        const char *tmp;   // made a folder, so that this write fails
+    } cases[] = {
+        {0, 1, "models/model1.ini.tmp"},  // saving model 1 before loading model 2
+        {1, 4, "models/model4.ini.tmp"},  // copying to the free number 4
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tmp);
+        choose(1, c.choice);
+        snprintf(Model.name, sizeof(Model.name), "Changed %d", c.choice);
+        ASSERT_EQ(mkdir((dir + "/" + c.tmp).c_str(), 0755), 0);
+        taps(BUT_DOWN, c.downs);
+        console([this] { tap(BUT_ENTER); });
+        pass();
+        EXPECT_EQ(Transmitter.current_model, 1);
+        EXPECT_EQ(std::string(Model.name), "Changed " + std::to_string(c.choice));
+        EXPECT_EQ(PAGE_GetID(), PAGEID_MODELCFG);
+        EXPECT_EQ(PAGE_GetModal(), 0);
+        rmdir((dir + "/" + c.tmp).c_str());
+        EXPECT_EQ(CONFIG_SaveModelIfNeeded(), 1) << "still due to be saved";
+    }
+}
+
 TEST_F(LoadSave, UnreadableModelLoadsAsDefaults)
 {
     mkdir((dir + "/models/model4.ini").c_str(), 0755);  // opens, cannot be read
