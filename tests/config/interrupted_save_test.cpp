@@ -168,6 +168,8 @@ TEST_F(InterruptedSave, KilledAtEveryStepAndAfterAnyNumberOfBytesLeavesOldOrNewW
             if (renamed)
                 write_file(file(target), old_text(target));
         }
+        printf("%s: %zu kill points (%zu steps, the rest byte counts of %ld)\n",
+               target == Target::Model ? "model1.ini" : "tx.ini", kills.size(), (size_t)SAFEFILE_STEPS, size);
         std::string out;
         EXPECT_EQ(run_child(target, Kill(), &out), 0) << "a save after the kills" << out;
         EXPECT_EQ(read_file(file(target)), fresh);
