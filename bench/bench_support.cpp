@@ -5,8 +5,23 @@
 #include "emu/host.h"
 #include "protocol/protocol.h"
 #include "tests/support/test_host.h"
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
+
+BenchInShippedData::BenchInShippedData()
+{
+    old_host = host;
+    if (!getcwd(old_dir, sizeof(old_dir)) || chdir(KESTRIX_SOURCE_DIR "/filesystem/devo10") != 0)
+        abort();
+}
+
+BenchInShippedData::~BenchInShippedData()
+{
+    host = old_host;
+    if (chdir(old_dir) != 0)
+        abort();
+}
 
 void BENCH_ResetRadio(void)
 {

@@ -1,9 +1,21 @@
-// What the radio benchmarks share: the start state, the channel values they send, one
-// tick step, and emptying the tick's console ring outside the timing.
+// What the benchmarks share: the shipped data folder as working directory; for the radio
+// benchmarks the start state, the channel values they send, one tick step, and emptying
+// the tick's console ring outside the timing.
 #pragma once
 #include "core/common.h"
+#include "emu/host.h"
 #include <benchmark/benchmark.h>
+#include <limits.h>
 #include <stdio.h>
+
+// While it lives the working directory is the shipped data folder; the directory and the
+// host in use before come back when it ends.
+struct BenchInShippedData {
+    char old_dir[PATH_MAX];
+    const HostOps *old_host;
+    BenchInShippedData();
+    ~BenchInShippedData();
+};
 
 // Virtual host and clock, model 1 cleared, no modules configured.
 void BENCH_ResetRadio(void);

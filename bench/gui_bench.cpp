@@ -2,6 +2,7 @@
 // selector, on the headless LCD and in the real window (DISPLAY set, e.g. xvfb-run). The
 // counter "windows" is the number of sink windows opened per refresh: in the window each
 // costs an event check and a flush.
+#include "bench/bench_support.h"
 #include "config/display.h"
 #include "core/hardware.h"
 #include "emu/emu.h"
@@ -9,7 +10,6 @@
 #include "gui/gui.h"
 #include "tests/support/test_host.h"
 #include <benchmark/benchmark.h>
-#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
@@ -72,13 +72,9 @@ void build_page(void)
 }
 
 struct InData {
-    char old[PATH_MAX];
-    const HostOps *old_host;
+    BenchInShippedData dir;
     explicit InData(bool window)
     {
-        old_host = host;
-        if (!getcwd(old, sizeof(old)) || chdir(KESTRIX_SOURCE_DIR "/filesystem/devo10") != 0)
-            abort();
         CONFIG_ReadDisplay();
         if (window) {
             static bool open;
@@ -97,9 +93,6 @@ struct InData {
     {
         GUI_RemoveAllObjects();
         GUI_Reset();
-        host = old_host;
-        if (chdir(old) != 0)
-            abort();
     }
 };
 

@@ -1,6 +1,7 @@
 // One 100 ms pass of the two monitor pages: the page event and the screen refresh it
 // causes. The channel monitor shows a 12-channel model whose every channel moved by more
 // than 1 %; the telemetry monitor's DEVO sub-page has every value changed.
+#include "bench/bench_support.h"
 #include "emu/host.h"
 #include "config/display.h"
 #include "core/model.h"
@@ -9,9 +10,7 @@
 #include "pages/pages.h"
 #include "services/telemetry.h"
 #include <benchmark/benchmark.h>
-#include <limits.h>
 #include <string.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,23 +23,13 @@ const HostOps count_host = {"bench", noop, zero_ms, noop, noop, noop, count_wind
                             no_sound, no_sound, noop};
 
 struct InData {
-    char old[PATH_MAX];
-    const HostOps *old_host;
+    BenchInShippedData dir;
     InData()
     {
-        old_host = host;
         host = &count_host;
-        if (!getcwd(old, sizeof(old)) || chdir(KESTRIX_SOURCE_DIR "/filesystem/devo10") != 0)
-            abort();
         CONFIG_ReadDisplay();
     }
-    ~InData()
-    {
-        PAGE_RemoveAllObjects();
-        host = old_host;
-        if (chdir(old) != 0)
-            abort();
-    }
+    ~InData() { PAGE_RemoveAllObjects(); }
 };
 
 void BM_ChannelMonitorRefresh(benchmark::State &state)

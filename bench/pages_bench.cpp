@@ -1,6 +1,7 @@
 // The main page's 100 ms refresh with a full layout: every element changed (the worst
 // pass), and an idle pass in which nothing changed, which must draw nothing. The counter
 // "windows" is the number of LCD sink windows opened per pass.
+#include "bench/bench_support.h"
 #include "config/display.h"
 #include "config/model.h"
 #include "core/model.h"
@@ -10,9 +11,7 @@
 #include "screen/font.h"
 #include "tests/support/test_host.h"
 #include <benchmark/benchmark.h>
-#include <limits.h>
 #include <string.h>
-#include <unistd.h>
 
 namespace {
 u64 windows;
@@ -46,15 +45,11 @@ void full_layout(void)
 }
 
 struct OnMainPage {
-    char old[PATH_MAX];
-    const HostOps *old_host;
+    BenchInShippedData dir;
     OnMainPage()
     {
-        old_host = host;
         TEST_UseVirtualHost();
         test_host_ops.flush = count_window;
-        if (!getcwd(old, sizeof(old)) || chdir(KESTRIX_SOURCE_DIR "/filesystem/devo10") != 0)
-            abort();
         CONFIG_ReadDisplay();
         clear_model(1);
         full_layout();
@@ -69,9 +64,6 @@ struct OnMainPage {
     {
         GUI_Reset();
         PAGE_Reset();
-        host = old_host;
-        if (chdir(old) != 0)
-            abort();
     }
 };
 

@@ -1,11 +1,11 @@
 // Drawing a full screen of text in the regular font and a full-screen BMP. The counter
 // "windows" is the number of sink windows opened per screen (LCD_DrawStart flushes once).
+#include "bench/bench_support.h"
 #include "emu/host.h"
 #include "screen/bmp.h"
 #include "screen/font.h"
 #include "tests/support/test_host.h"
 #include <benchmark/benchmark.h>
-#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 #include <string>
@@ -18,21 +18,11 @@ void count_window(void) { windows++; }
 
 // Runs the body with the shipped data folder as working directory and the counting host.
 struct InData {
-    char old[PATH_MAX];
-    const HostOps *old_host;
+    BenchInShippedData dir;
     InData()
     {
-        old_host = host;
         TEST_UseVirtualHost(0);
         test_host_ops.flush = count_window;
-        if (!getcwd(old, sizeof(old)) || chdir(KESTRIX_SOURCE_DIR "/filesystem/devo10") != 0)
-            abort();
-    }
-    ~InData()
-    {
-        host = old_host;
-        if (chdir(old) != 0)
-            abort();
     }
 };
 
