@@ -677,8 +677,12 @@ int MIXPAGE_SaveMixers(void)
 {
     sync_mixers();  // the curve editor saves too, after changing a curve a rate may follow
     MIXER_SetLimit(mp->channel, &mp->limit);
+    u8 old_template = MIXER_GetTemplate(mp->channel);
     MIXER_SetTemplate(mp->channel, mp->cur_template);
-    return MIXER_SetMixers(mp->mixer, mp->num_mixers);
+    if (MIXER_SetMixers(mp->mixer, mp->num_mixers))
+        return 1;
+    MIXER_SetTemplate(mp->channel, old_template);  // no room: the old group stays as it was
+    return 0;
 }
 
 // Saved and rebuilt in place, so the release of the long press reaches no object.

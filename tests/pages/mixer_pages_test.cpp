@@ -199,6 +199,35 @@ TEST_F(MixerPages, CurveEditorLongEnterKeepsALinkedRateLinked)
     EXPECT_EQ(memcmp(&g[1].curve, &g[0].curve, sizeof(struct Curve)), 0) << "the mid rate follows the high rate";
 }
 
+// With no room for the bigger group the save stores nothing of it: the channel keeps its
+// template and mixers, and the editor stays open.
+TEST_F(MixerPages, SaveWithoutRoomKeepsTheTemplate)
+{
+    open_list(1);
+    const int filler = NUM_OUT_CHANNELS + NUM_VIRT_CHANNELS - 1;  // Virt10
+    MIXER_SetTemplate(filler, MIXERTEMPLATE_COMPLEX);
+    for (int i = 0; i < NUM_MIXERS; i++)
+        if (!Model.mixers[i].src) {
+            MIXER_InitMixer(&Model.mixers[i], filler);
+            Model.mixers[i].src = 1;
+        }
+    std::vector<struct Mixer> before = group(3);
+    edit(3);  // Ch4: simple RUD
+    taps(BUT_RIGHT, 2);  // Complex
+    row(0);  // Mixers
+    tap(BUT_RIGHT);
+    tap(BUT_UP);  // Save
+    ASSERT_EQ(GUI_GetSelected(), (GuiObject *)&gui_objs.u.mixpage.u.edit.save);
+    std::string out = console([this] { tap(BUT_ENTER); });
+    pass();
+    EXPECT_EQ(out.rfind("Need 2 free mixers", 0), 0u) << out;
+    EXPECT_EQ(MIXER_GetTemplate(3), MIXERTEMPLATE_SIMPLE);
+    std::vector<struct Mixer> after = group(3);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(memcmp(after.data(), before.data(), sizeof(struct Mixer) * after.size()), 0);
+    EXPECT_TRUE(PAGE_GetModal()) << "still in the editor";
+}
+
 TEST_F(MixerPages, ComplexMixersCountNotBelowTheCurrentOne)
 {
     open_list(1);
