@@ -145,10 +145,10 @@ TEST_F(GuiGraphs, XYGraphAxesThroughTheCentreNoGridLineAtZero)
 {
     // At width 100 a grid line at 0 would stand one column left of the axis (100 * 100 /
     // 201 against 100 * 100 / 200), so it would show as a fourth line.
+    guiXYGraph g;  // outlives the loop: each pass removes the one before
     for (int w : {61, 100}) {
         GUI_RemoveAllObjects();
         LCD_Clear(0);
-        guiXYGraph g;
         const int x0 = 20;
         GUI_CreateXYGraph(&g, x0, 2, (u16)w, 61, -100, -100, 100, 100, 50, 50, NULL, NULL,
                           NULL, NULL);
