@@ -87,6 +87,8 @@ GuiObject *getobj_cb(int relrow, int col, void *)
         abort();
     return col == 0 || col == -1 ? &s.row_select[relrow].header : NULL;
 }
+// Every fourth row twice as high, for the walk over rows of two heights.
+int size_cb(int absrow, void *) { return absrow % 4 == 1 ? 2 : 1; }
 void dialog_cb(u8, void *) {}
 void keyboard_cb(GuiObject *obj, void *) { GUI_RemoveObj(obj); }
 
@@ -107,7 +109,8 @@ void build_screen(u8 rows)
                       touch_cb, NULL);
     GUI_CreateListBox(&s.files, 0, 24, 40, 20, (u8)(rows % 12), (s16)(rows % 7 - 1), entry_cb,
                       entry_select, NULL, NULL);
-    GUI_CreateScrollable(&s.list, 44, 34, 84, 30, 12, rows, row_cb, getobj_cb, NULL, NULL);
+    GUI_CreateScrollable(&s.list, 44, 34, 84, 30, 12, rows, row_cb, getobj_cb,
+                         rows & 1 ? size_cb : NULL, NULL);
 }
 
 // The selection is an object on the screen or a row of a scrollable on it.

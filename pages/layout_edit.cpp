@@ -242,22 +242,10 @@ static guiObject_t *getobj_cb(int relrow, int col, void *data)
     return (guiObject_t *)&gp->value[relrow];
 }
 
-static u8 action_cb(u32 button, u8 flags, void *data)
-{
-    (void)data;
-    if (flags & BUTTON_RELEASE)
-        return 1;
-    if (button & CHAN_ButtonMask(BUT_EXIT)) {
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-        return 1;
-    }
-    return 0;
-}
-
 static void show_config(void)
 {
     PAGE_RemoveAllObjects();
-    PAGE_SetActionCB(action_cb);
+    PAGE_SetActionCB(PAGE_ExitToMenuCB);
     int n = listed_elements();
     GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 51, 13, n + NUM_QUICKPAGES + 1, row_cb,
                          getobj_cb, row_size_cb, (void *)(intptr_t)n);

@@ -40,7 +40,6 @@ static const char *const file_texts[] = {"Load...", "Copy To...", "Template..", 
 static const char *const type_texts[] = {"Heli", "Plane"};
 static const char *const ppmin_texts[] = {"None", "Channel", "Stick", "Extend"};
 
-static u8 page_cb(u32 buttons, u8 flags, void *data);
 static u8 subpage_cb(u32 buttons, u8 flags, void *data);
 
 // Remembers the selected row so that the page comes back to it.
@@ -422,7 +421,7 @@ static GuiObject *getobj_cb(int relrow, int col, void *data)
 void PAGE_ModelInit(int page)
 {
     (void)page;
-    PAGE_SetActionCB(page_cb);
+    PAGE_SetActionCB(PAGE_ExitToMenuCB);
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
     mp->file_state = 0;
@@ -446,18 +445,6 @@ void MODELPAGE_Reset(void)
 }
 
 void PAGE_ModelExit(void) { store_selection(); }
-
-static u8 page_cb(u32 buttons, u8 flags, void *data)
-{
-    (void)data;
-    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
-        return 1;
-    if ((buttons & CHAN_ButtonMask(BUT_EXIT))) {
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-        return 1;
-    }
-    return 0;
-}
 
 /* ---- sub-pages ---- */
 

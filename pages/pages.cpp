@@ -117,6 +117,18 @@ int PAGE_GetModal(void) { return modal; }
 
 void PAGE_SetActionCB(ButtonCallback callback) { ActionCB = callback; }
 
+u8 PAGE_ExitToMenuCB(u32 buttons, u8 flags, void *data)
+{
+    (void)data;
+    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
+        return 1;
+    if (buttons & CHAN_ButtonMask(BUT_EXIT)) {
+        PAGE_ChangeByID(PAGEID_MENU, -1);
+        return 1;
+    }
+    return 0;
+}
+
 enum PageID PAGE_GetID(void) { return (enum PageID)cur_page; }
 u8 PAGE_Started(void) { return started; }
 

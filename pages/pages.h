@@ -108,6 +108,9 @@ int PAGE_SetModal(int modal);
 int PAGE_GetModal(void);
 // The current page's own button handler (NULL removes it).
 void PAGE_SetActionCB(ButtonCallback callback);
+// Button handler of pages with no keys of their own: Exit goes back to the menu, releases
+// are taken, other presses are left to the page's objects.
+u8 PAGE_ExitToMenuCB(u32 buttons, u8 flags, void *data);
 // Title label across the top; the other header operations draw nothing on this screen.
 void PAGE_ShowHeader(const char *title);
 void PAGE_ShowHeaderWithHeight(const char *title, u8 font, u8 width, u8 height);

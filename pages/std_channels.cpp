@@ -111,7 +111,7 @@ static guiObject_t *chan_getobj_cb(int relrow, int col, void *data)
 void STANDARD_Init(const struct StdPageDefs *defs)
 {
     struct stdchan_obj *gui = &gui_objs.u.stdchan;
-    PAGE_SetActionCB(STDMIX_ActionCB);
+    PAGE_SetActionCB(PAGE_ExitToMenuCB);
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
     PAGE_ShowHeader(defs->title);
@@ -201,7 +201,7 @@ void PAGE_TravelAdjInit(int page)
 {
     (void)page;
     struct stdtravel_obj *gui = &gui_objs.u.stdtravel;
-    PAGE_SetActionCB(STDMIX_ActionCB);
+    PAGE_SetActionCB(PAGE_ExitToMenuCB);
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
     PAGE_ShowHeader("");
@@ -257,7 +257,7 @@ void PAGE_ThroHoldInit(int page)
 {
     (void)page;
     struct stdhold_obj *gui = &gui_objs.u.stdhold;
-    PAGE_SetActionCB(STDMIX_ActionCB);
+    PAGE_SetActionCB(PAGE_ExitToMenuCB);
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
     PAGE_ShowHeader("Throttle hold");
@@ -324,7 +324,7 @@ static u8 switch_action_cb(u32 buttons, u8 flags, void *data)
         save_changes();
         return 1;
     }
-    return STDMIX_ActionCB(buttons, flags, data);
+    return PAGE_ExitToMenuCB(buttons, flags, data);
 }
 
 void PAGE_SwitchAssignInit(int page)

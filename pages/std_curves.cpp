@@ -43,7 +43,7 @@ static s16 clamp_x(s16 x) { return x > CHAN_MAX_VALUE ? CHAN_MAX_VALUE : x < -CH
 
 static void begin_page(void)
 {
-    PAGE_SetActionCB(STDMIX_ActionCB);
+    PAGE_SetActionCB(PAGE_ExitToMenuCB);
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
     memset(mp, 0, sizeof(*mp));
@@ -603,7 +603,7 @@ void PAGE_SwashInit(int page)
 {
     (void)page;
     struct stdswash_obj *gui = &gui_objs.u.stdswash;
-    PAGE_SetActionCB(STDMIX_ActionCB);
+    PAGE_SetActionCB(PAGE_ExitToMenuCB);
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
     for (int i = 0; i < 3; i++) {

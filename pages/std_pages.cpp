@@ -74,18 +74,6 @@ const char *STDMIX_TitleString(guiObject_t *obj, const void *data)
     return mp->tmpstr;
 }
 
-u8 STDMIX_ActionCB(u32 buttons, u8 flags, void *data)
-{
-    (void)data;
-    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
-        return 1;
-    if (buttons & CHAN_ButtonMask(BUT_EXIT)) {
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-        return 1;
-    }
-    return 0;
-}
-
 void STDMIX_ShowInvalid(struct guiLabel *label, u16 y)
 {
     GUI_CreateLabelBox(label, 0, y, 0, 12, &Display.styles[STYLE_DEFAULT], NULL, NULL,

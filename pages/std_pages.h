@@ -99,8 +99,6 @@ int STDMIX_GetMixers(struct Mixer **out, int dest, int max);
 s16 STDMIX_EvalMixerCb(s16 x, const struct Mixer *mixer, s16 max, s16 min);
 // "<page name> - <switch>": data is the page id | (switch function << 16).
 const char *STDMIX_TitleString(guiObject_t *obj, const void *data);
-// Standard pages' button handler: Exit goes back to the menu.
-u8 STDMIX_ActionCB(u32 buttons, u8 flags, void *data);
 // Shows only the message of a group that does not fit its switch, at (0, y).
 void STDMIX_ShowInvalid(struct guiLabel *label, u16 y);
 

@@ -115,22 +115,10 @@ static guiObject_t *list_getobj_cb(int relrow, int col, void *data)
     return col == 0 ? (guiObject_t *)&gp->src[relrow] : (guiObject_t *)&gp->step[relrow];
 }
 
-static u8 list_action_cb(u32 button, u8 flags, void *data)
-{
-    (void)data;
-    if (flags & BUTTON_RELEASE)
-        return 1;
-    if (button & CHAN_ButtonMask(BUT_EXIT)) {
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-        return 1;
-    }
-    return 0;
-}
-
 static void show_list(void)
 {
     PAGE_SetModal(0);
-    PAGE_SetActionCB(list_action_cb);
+    PAGE_SetActionCB(PAGE_ExitToMenuCB);
     PAGE_RemoveAllObjects();
     PAGE_ShowHeader("Input");
     GUI_CreateLabelBox(&gp->step_caption, 40, 0, 30, 12, caption_style(), NULL, NULL, "Step");

@@ -220,23 +220,11 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     return 1;
 }
 
-static u8 action_cb(u32 button, u8 flags, void *data)
-{
-    (void)data;
-    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
-        return 1;
-    if ((button & CHAN_ButtonMask(BUT_EXIT))) {
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-        return 1;
-    }
-    return 0;
-}
-
 void PAGE_TxConfigureInit(int page)
 {
     (void)page;
     cp->calibrate_request = 0;
-    PAGE_SetActionCB(action_cb);
+    PAGE_SetActionCB(PAGE_ExitToMenuCB);
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
     PAGE_ShowHeader("Configure");
