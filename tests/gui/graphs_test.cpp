@@ -167,7 +167,6 @@ TEST_F(GuiGraphs, XYGraphAxesThroughTheCentreNoGridLineAtZero)
             << w;
         // and the horizontal axis through the middle row
         EXPECT_TRUE(EMU_PixelDark(x0 + 2, 2 + 61 - 61 * 100 / 200)) << w;
-        GUI_RemoveAllObjects();  // g ends with this pass: the list must not keep it
     }
 }
 
