@@ -5,7 +5,7 @@
 #include "core/util.h"
 #include "protocol/devo_telemetry.h"
 #include "protocol/cyrf6936.h"
-#include "protocol/cyrf_sopcodes.h"
+#include "protocol/cyrf_setup.h"
 #include "protocol/interface.h"
 #include "services/telemetry.h"
 #include <string.h>
@@ -52,12 +52,7 @@ static void write_power(void)
 
 static void cyrf_init(void)
 {
-    for (unsigned i = 0; i < ARRAY_SIZE(init_regs); i++) {
-        u8 value = init_regs[i][1];
-        if (init_regs[i][0] == CYRF_TX_CFG)
-            value |= Model.tx_power;
-        CYRF_WriteRegister(init_regs[i][0], value);
-    }
+    CYRF_WriteRegisterTable(init_regs, ARRAY_SIZE(init_regs));
 }
 
 static void set_radio_channels(void)

@@ -3,7 +3,7 @@
 // the receiver's answer carrying it back, then confirms six times on 0x54.
 #include "protocol/j6pro.h"
 #include "protocol/cyrf6936.h"
-#include "protocol/cyrf_sopcodes.h"
+#include "protocol/cyrf_setup.h"
 #include "protocol/interface.h"
 #include <string.h>
 
@@ -50,12 +50,7 @@ static u8 cyrfmfg_id[6];           // the chip's identifier, model identifier mi
 
 static void cyrf_init(void)
 {
-    for (unsigned i = 0; i < ARRAY_SIZE(init_regs); i++) {
-        u8 value = init_regs[i][1];
-        if (init_regs[i][0] == CYRF_TX_CFG)
-            value |= Model.tx_power;
-        CYRF_WriteRegister(init_regs[i][0], value);
-    }
+    CYRF_WriteRegisterTable(init_regs, ARRAY_SIZE(init_regs));
     CYRF_ConfigDataCode(data_code, sizeof(data_code));
     CYRF_WritePreamble(0x023333);
     CYRF_GetMfgData(cyrfmfg_id);

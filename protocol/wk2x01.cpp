@@ -4,6 +4,7 @@
 // packet every 2800 with XOR and sum check bytes, a hop over three channels every fourth.
 #include "protocol/wk2x01.h"
 #include "protocol/cyrf6936.h"
+#include "protocol/cyrf_setup.h"
 #include "protocol/interface.h"
 #include <string.h>
 
@@ -75,21 +76,11 @@ static s32 get_channel(int ch, s32 scale, s32 centre, s32 range)
 
 static s32 magnitude(s32 v) { return v < 0 ? -v : v; }
 
-static void write_regs(const u8 (*regs)[2], unsigned n)
-{
-    for (unsigned i = 0; i < n; i++) {
-        u8 value = regs[i][1];
-        if (regs[i][0] == CYRF_TX_CFG)
-            value |= Model.tx_power;
-        CYRF_WriteRegister(regs[i][0], value);
-    }
-}
-
 static void cyrf_init(void)
 {
-    write_regs(init_regs, ARRAY_SIZE(init_regs));
+    CYRF_WriteRegisterTable(init_regs, ARRAY_SIZE(init_regs));
     CYRF_ConfigSOPCode(sopcodes);
-    write_regs(post_sop_regs, ARRAY_SIZE(post_sop_regs));
+    CYRF_WriteRegisterTable(post_sop_regs, ARRAY_SIZE(post_sop_regs));
 }
 
 // Bytes 11, 12 and the check bytes 14, 15 (XOR and 8-bit sum of bytes 0..13).

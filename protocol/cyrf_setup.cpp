@@ -1,4 +1,7 @@
-#include "protocol/cyrf_sopcodes.h"
+#include "protocol/cyrf_setup.h"
+#include "core/model.h"
+#include "protocol/cyrf6936.h"
+#include "protocol/interface.h"
 
 const u8 CYRF_SopCodes[CYRF_NUM_SOPCODES][8] = {
     {0x3C, 0x37, 0xCC, 0x91, 0xE2, 0xF8, 0xCC, 0x91},
@@ -21,3 +24,13 @@ const u8 CYRF_SopCodes[CYRF_NUM_SOPCODES][8] = {
     {0x9E, 0x82, 0xDC, 0x3C, 0xA1, 0x78, 0xDC, 0x3C},
     {0x6F, 0x65, 0x18, 0x74, 0xB9, 0x8E, 0x19, 0x74},
 };
+
+void CYRF_WriteRegisterTable(const u8 (*regs)[2], unsigned count)
+{
+    for (unsigned i = 0; i < count; i++) {
+        u8 value = regs[i][1];
+        if (regs[i][0] == CYRF_TX_CFG)
+            value |= Model.tx_power;
+        CYRF_WriteRegister(regs[i][0], value);
+    }
+}
