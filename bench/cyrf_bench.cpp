@@ -33,18 +33,22 @@ void run_steps(benchmark::State &state)
 }
 
 // Arguments: protocol row, WK2601 channel mode.
+void wk_rows(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"protocol", "mode"})
+        ->Args({PROTOCOL_WK2801, 0})
+        ->Args({PROTOCOL_WK2601, 0})
+        ->Args({PROTOCOL_WK2601, 1})
+        ->Args({PROTOCOL_WK2601, 2})
+        ->Args({PROTOCOL_WK2401, 0});
+}
+
 void BM_WkCallbackStep(benchmark::State &state)
 {
     start((enum Protocol)state.range(0), (int)state.range(1));
     run_steps(state);
 }
-BENCHMARK(BM_WkCallbackStep)
-    ->ArgNames({"protocol", "mode"})
-    ->Args({PROTOCOL_WK2801, 0})
-    ->Args({PROTOCOL_WK2601, 0})
-    ->Args({PROTOCOL_WK2601, 1})
-    ->Args({PROTOCOL_WK2601, 2})
-    ->Args({PROTOCOL_WK2401, 0});
+BENCHMARK(BM_WkCallbackStep)->Apply(wk_rows);
 
 // The bind packets of a start come first; the steady state is data (and WK2801 beacons).
 void BM_WkBuildPacket(benchmark::State &state)
@@ -58,13 +62,7 @@ void BM_WkBuildPacket(benchmark::State &state)
     }
     PROTOCOL_DeInit();
 }
-BENCHMARK(BM_WkBuildPacket)
-    ->ArgNames({"protocol", "mode"})
-    ->Args({PROTOCOL_WK2801, 0})
-    ->Args({PROTOCOL_WK2601, 0})
-    ->Args({PROTOCOL_WK2601, 1})
-    ->Args({PROTOCOL_WK2601, 2})
-    ->Args({PROTOCOL_WK2401, 0});
+BENCHMARK(BM_WkBuildPacket)->Apply(wk_rows);
 
 // bind 0: the data cycle; bind 1: announce, listen and wait, with no receiver answering.
 void BM_J6ProCallbackStep(benchmark::State &state)

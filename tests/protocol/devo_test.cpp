@@ -9,33 +9,14 @@
 #include "protocol/protocol.h"
 #include "services/telemetry.h"
 #include "tests/protocol/devo_packets.h"
+#include "tests/support/headless.h"
 #include "tests/support/radio_fixture.h"
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string.h>
 #include <string>
 #include <vector>
 
 namespace {
-std::vector<std::string> split_lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);)
-        lines.push_back(l);
-    return lines;
-}
-
-// Packet lines only: 16 "%02x " groups.
-std::vector<std::string> packet_lines(const std::string &text)
-{
-    std::vector<std::string> out;
-    for (const auto &l : split_lines(text))
-        if (l.size() == 48 && l[2] == ' ' && l[47] == ' ')
-            out.push_back(l);
-    return out;
-}
-
 // Channel values used by the traces: -100 %, 150 %, 50 %, -0.01 %, 0, 100 %, -150 %, 12.34 %.
 const s16 test_channels[NUM_OUT_CHANNELS] = {-10000, 15000, 5000, -1, 0, 10000, -15000, 1234,
                                               0, 0, 7500, -5000};

@@ -49,7 +49,7 @@ class Hubsan : public ProtocolSteps {
         queue_answer(4, 0x12345678);
         queue_answer(2, 0x11111111);
         queue_answer(9, 0x11111111);  // byte 1 = 9 confirms
-        std::vector<std::string> out = lines(steps(12));
+        std::vector<std::string> out = split_lines(steps(12));
         return out.empty() ? -1 : bytes(out[0])[0];
     }
 };
@@ -73,7 +73,7 @@ TEST_F(Hubsan, ChipSetUpInOrder)
 TEST_F(Hubsan, WithoutAnswersTheHandshakeCyclesBetweenSixAndSeven)
 {
     start();
-    std::vector<std::string> out = lines(steps(12 + 6));
+    std::vector<std::string> out = split_lines(steps(12 + 6));
     // Bind packets of kinds 1, 3, 1, 9, then 9 again after every fruitless state 7.
     ASSERT_EQ(out.size(), 6u);
     std::vector<int> first = bytes(out[0]);
@@ -107,7 +107,7 @@ TEST_F(Hubsan, MissingAnswersRestartTheHandshake)
 {
     A7105_SetRegisterAnswer(0x00, 0x01);  // nothing received, transmission never reported done
     start();
-    std::vector<std::string> out = lines(steps(6));
+    std::vector<std::string> out = split_lines(steps(6));
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(bytes(out[0])[1], 1);
     EXPECT_EQ(bytes(out[1])[1], 1) << "back to state 0";
@@ -115,7 +115,7 @@ TEST_F(Hubsan, MissingAnswersRestartTheHandshake)
 
     // One answer carries it to state 2 (kind 3); without the next it starts over.
     queue_answer(2, 0);
-    out = lines(steps(9));
+    out = split_lines(steps(9));
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(bytes(out[0])[1], 1);
     EXPECT_EQ(bytes(out[1])[1], 3);
@@ -129,7 +129,7 @@ TEST_F(Hubsan, MissingAnswersRestartTheHandshake)
     queue_answer(7, 0);
     steps(3 + 3 * 3);
     delays.clear();
-    out = lines(steps(3));
+    out = split_lines(steps(3));
     EXPECT_EQ(delays, std::vector<u32>({3000, 4500, 15000}));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(bytes(out[0])[1], 9);
@@ -177,7 +177,7 @@ TEST_F(Hubsan, StickBytesAndCheckByte)
     for (const auto &c : cases) {
         for (int i = 0; i < 4; i++)
             Channels[i] = c.value;
-        std::vector<int> b = bytes(lines(steps(1)).back());
+        std::vector<int> b = bytes(split_lines(steps(1)).back());
         EXPECT_EQ(b[1 + 2], c.direct) << c.value;
         EXPECT_EQ(b[1 + 4], c.inverted) << c.value;
         EXPECT_EQ(b[1 + 6], c.inverted) << c.value;
@@ -202,7 +202,7 @@ TEST_F(Hubsan, FlagsAfterTheFirstHundredDataPackets)
         start();
         bind_with_answers();
         std::vector<int> flags;
-        for (const auto &l : lines(steps(101)))
+        for (const auto &l : split_lines(steps(101)))
             if (l.size() == 3 + 16 * 3)
                 flags.push_back(bytes(l)[1 + 9]);
         ASSERT_EQ(flags.size(), 101u);
@@ -220,7 +220,7 @@ TEST_F(Hubsan, BindStartsOverWithANewIdentifierAndChannel)
     for (int i = 0; i < 8; i++) {
         PROTOCOL_Bind();
         EXPECT_EQ(PROTOCOL_Binding(), PROTO_BIND_ENDLESS);
-        std::vector<int> b = bytes(lines(steps(1)).at(0));
+        std::vector<int> b = bytes(split_lines(steps(1)).at(0));
         EXPECT_EQ(b[1], 1) << "state 0 again";
         sessions.push_back(b[3] << 24 | b[4] << 16 | b[5] << 8 | b[6]);
         channels.push_back(b[0]);

@@ -92,7 +92,7 @@ TEST_F(Skyartec, BindPacketOpensEachCycleForTenThousandCycles)
 {
     start();
     std::string out = steps(12 * 10000);
-    std::vector<std::string> l = lines(out);
+    std::vector<std::string> l = split_lines(out);
     ASSERT_EQ(l.size(), 6u * 10000 + 1);
     // "Done binding" follows the last bind packet, which opens the last of the cycles.
     const size_t done = 6 * 9999 + 1;
@@ -109,7 +109,7 @@ TEST_F(Skyartec, BindPacketOpensEachCycleForTenThousandCycles)
     EXPECT_EQ(misplaced, 0);
     // Afterwards six data packets a cycle, and the line is not repeated.
     out = steps(12 * 2);
-    EXPECT_EQ(lines(out).size(), 12u);
+    EXPECT_EQ(split_lines(out).size(), 12u);
     EXPECT_EQ(out.find("0b 7d"), std::string::npos);
     EXPECT_EQ(out.find("Done binding"), std::string::npos);
     EXPECT_EQ(PROTOCOL_Binding(), 0u) << "never reported to the manager";

@@ -3,8 +3,8 @@
 #pragma once
 #include "core/clock.h"
 #include "protocol/protocol.h"
+#include "tests/support/headless.h"
 #include "tests/support/radio_fixture.h"
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,13 +31,5 @@ class ProtocolSteps : public RadioTest {
             delays.push_back(CLOCK_Deadline(2) - deadline);
         }
         return Output();
-    }
-    static std::vector<std::string> lines(const std::string &text)
-    {
-        std::vector<std::string> out;
-        std::istringstream in(text);
-        for (std::string l; std::getline(in, l);)
-            out.push_back(l);
-        return out;
     }
 };

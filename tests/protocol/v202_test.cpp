@@ -20,7 +20,7 @@ class V202 : public ProtocolSteps {
     static std::vector<std::string> packets(const std::string &out)
     {
         std::vector<std::string> p;
-        for (const auto &l : lines(out))
+        for (const auto &l : split_lines(out))
             if (l.size() == 3 + 16 * 3 && l[2] == ':')
                 p.push_back(l);
         return p;
@@ -78,9 +78,9 @@ TEST_F(V202, DataPacketsHopTwicePerChannel)
     for (int i = 0; i < 33; i++)
         EXPECT_EQ(p[i], std::string(hops[(i / 2) % 16]) + ":" + body) << i;
     // The second packet prints the controls it read.
-    EXPECT_EQ(lines(out)[1], "Raw channels: -5000, 10000, -5000, 0, 0, 1, 0, 32767");
-    EXPECT_EQ(lines(out)[2], "Aileron 63, elevator 255, throttle 64, rudder 128, led_blink_count 288");
-    EXPECT_EQ(lines(out).size(), 35u) << "printed once in 256 packets";
+    EXPECT_EQ(split_lines(out)[1], "Raw channels: -5000, 10000, -5000, 0, 0, 1, 0, 32767");
+    EXPECT_EQ(split_lines(out)[2], "Aileron 63, elevator 255, throttle 64, rudder 128, led_blink_count 288");
+    EXPECT_EQ(split_lines(out).size(), 35u) << "printed once in 256 packets";
     std::vector<u32> expect_delays(34, 4000);
     expect_delays[0] = 150;  // the link start
     EXPECT_EQ(delays, expect_delays);

@@ -15,17 +15,6 @@
 #include <vector>
 
 namespace {
-// Packet lines only: 16 "%02x " groups.
-std::vector<std::string> packet_lines(const std::string &text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);)
-        if (l.size() == 48 && l[2] == ' ' && l[47] == ' ')
-            out.push_back(l);
-    return out;
-}
-
 std::vector<int> bytes_of(const std::string &line)
 {
     std::vector<int> b;

@@ -2,6 +2,7 @@
 #include "core/hardware.h"
 #include "emu/emu.h"
 #include "host/script.h"
+#include "tests/support/headless.h"
 #include <fstream>
 #include <sstream>
 #include <stdlib.h>
@@ -18,16 +19,6 @@ std::string golden_screen_text()
         s += '\n';
     }
     return s;
-}
-
-static std::vector<std::string> lines_of(const std::string &text)
-{
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        v.push_back(line);
-    return v;
 }
 
 ::testing::AssertionResult golden_screen(const std::string &name)
@@ -50,7 +41,7 @@ static std::vector<std::string> lines_of(const std::string &text)
 
     SCRIPT_WriteScreenshot((base + ".actual.pbm").c_str());
     SCRIPT_WriteScreenshot((base + ".actual.png").c_str());
-    std::vector<std::string> w = lines_of(want.str()), g = lines_of(got);
+    std::vector<std::string> w = split_lines(want.str()), g = split_lines(got);
     auto fail = ::testing::AssertionFailure();
     fail << "screen differs from golden '" << name << "'; rows (expected / actual):\n";
     int shown = 0;

@@ -54,6 +54,24 @@ HeadlessResult run_headless(const std::string &script, const std::string &data_d
     return r;
 }
 
+std::vector<std::string> split_lines(const std::string &out)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
+}
+
+std::vector<std::string> packet_lines(const std::string &out)
+{
+    std::vector<std::string> packets;
+    for (const auto &l : split_lines(out))
+        if (l.size() == 48 && l[2] == ' ' && l[47] == ' ')
+            packets.push_back(l);
+    return packets;
+}
+
 std::string lines_starting(const std::string &out, const std::string &prefix)
 {
     std::istringstream in(out);

@@ -22,6 +22,10 @@ void copy_shipped_data(const std::string &dir);
 // Writes text to path, creating parent folders.
 void write_file(const std::string &path, const std::string &text);
 std::string read_file(const std::string &path);
+// out split at its newlines (a final newline adds no empty line).
+std::vector<std::string> split_lines(const std::string &out);
+// The chip's packet lines in out: 16 "%02x " groups.
+std::vector<std::string> packet_lines(const std::string &out);
 // Lines of out that start with prefix.
 std::string lines_starting(const std::string &out, const std::string &prefix);
 // The numbers after label on the nth line of out that starts with label ({} if none).
