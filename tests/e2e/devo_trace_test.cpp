@@ -20,7 +20,7 @@ const char *const model_body =
     "[mixer]\nsrc=AIL\ndest=Ch7\nscalar=-100\noffset=-50\ncurvetype=fixed\n\n"
     "[channel8]\ntemplate=simple\n[mixer]\nsrc=AIL\ndest=Ch8\nscalar=12\ncurvetype=fixed\n\n";
 
-std::string data_with_model(const std::string &radio)
+std::string devo_trace_data(const std::string &radio)
 {
     std::string dir = make_temp_dir();
     copy_shipped_data(dir);
@@ -50,7 +50,7 @@ std::string radio_lines(const std::string &out)
 
 TEST(DevoTrace, AutomaticBindFromStartUp)
 {
-    std::string data = data_with_model("num_channels=8\n");
+    std::string data = devo_trace_data("num_channels=8\n");
     HeadlessResult r = run_headless("wait 31450\nprint channels\n", data);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("channels: -10000 15000 5000 0 0 10000 -15000 1200 0 0 0 0\n"),
@@ -86,7 +86,7 @@ TEST(DevoTrace, AutomaticBindFromStartUp)
 TEST(DevoTrace, FixedIdentifierWithoutTelemetry)
 {
     std::string data =
-        data_with_model("num_channels=8\nfixed_id=123456\n\n[protocol_opts]\nTelemetry=Off\n");
+        devo_trace_data("num_channels=8\nfixed_id=123456\n\n[protocol_opts]\nTelemetry=Off\n");
     HeadlessResult r = run_headless("wait 25900\nprint channels\n", data);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string tx = "Transmit successful\n";
@@ -108,7 +108,7 @@ TEST(DevoTrace, FixedIdentifierWithoutTelemetry)
 
 TEST(DevoTrace, ReceiverPacketReachesTelemetry)
 {
-    std::string data = data_with_model("num_channels=8\nfixed_id=123456\n");
+    std::string data = devo_trace_data("num_channels=8\nfixed_id=123456\n");
     // Queued between the first two listening steps, heard at the second, printed before
     // the third makes up a packet of its own.
     HeadlessResult r = run_headless(

@@ -7,16 +7,6 @@
 #include <string.h>
 #include <vector>
 
-namespace {
-std::string repeat(const std::string &line, int n)
-{
-    std::string s;
-    for (int i = 0; i < n; i++)
-        s += line;
-    return s;
-}
-}  // namespace
-
 TEST(CommandLine, BadOptionsPrintUsageAndExit2)
 {
     for (const char *args : {"--bogus", "--clock-start", "--clock-start abc", "--seed -1"}) {
@@ -57,8 +47,8 @@ TEST(Script, MalformedLineStopsBeforeAnythingRuns)
 
 TEST(Keys, SticksSwitchesAndUnknownKeys)
 {
-    std::string script = "wait 300\nprint inputs\n" + repeat("key q\n", 11) + "print inputs\n" +
-                         "key a\nprint inputs\n" + "key x\nprint inputs\n" + repeat("key x\n", 5) +
+    std::string script = "wait 300\nprint inputs\n" + repeat_script("key q\n", 11) + "print inputs\n" +
+                         "key a\nprint inputs\n" + "key x\nprint inputs\n" + repeat_script("key x\n", 5) +
                          "print inputs\nkey 7\nkey ~\nprint inputs\n";
     HeadlessResult r = run_headless(script);
     ASSERT_EQ(r.status, 0) << r.err;

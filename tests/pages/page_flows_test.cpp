@@ -24,14 +24,6 @@ std::string model_page(int row)
     return s + "key Return\n";
 }
 
-std::string repeat(const std::string &line, int n)
-{
-    std::string s;
-    for (int i = 0; i < n; i++)
-        s += line;
-    return s;
-}
-
 // tx.ini value of key in section ("" for the keys before any section).
 std::string ini_value(const std::string &text, const std::string &section, const std::string &key)
 {
@@ -160,11 +152,11 @@ TEST(TxConfigFlow, StickModeMovesThrottleToTheOtherStick)
 }
 
 // Centre (throttle up 5 steps), then every stick to both ends and back.
-const std::string kCentre = repeat("key q\n", 5);
-const std::string kSweep = repeat("key q\n", 5) + repeat("key a\n", 10) + repeat("key q\n", 5) +
-                           repeat("key w\n", 5) + repeat("key s\n", 10) + repeat("key w\n", 5) +
-                           repeat("key e\n", 5) + repeat("key d\n", 10) + repeat("key e\n", 5) +
-                           repeat("key r\n", 5) + repeat("key f\n", 10) + repeat("key r\n", 5);
+const std::string kCentre = repeat_script("key q\n", 5);
+const std::string kSweep = repeat_script("key q\n", 5) + repeat_script("key a\n", 10) + repeat_script("key q\n", 5) +
+                           repeat_script("key w\n", 5) + repeat_script("key s\n", 10) + repeat_script("key w\n", 5) +
+                           repeat_script("key e\n", 5) + repeat_script("key d\n", 10) + repeat_script("key e\n", 5) +
+                           repeat_script("key r\n", 5) + repeat_script("key f\n", 10) + repeat_script("key r\n", 5);
 const std::string kCalibrate = kTxConfig + "key Down\nkey Return\nwait 200\n";
 
 TEST(TxConfigFlow, CalibrationIsStoredOrRestored)
@@ -272,7 +264,7 @@ TEST(TimerFlow, CountdownSetOnThePageSoundsItsAlerts)
     // The trainer's Timer1 counts down from 05:00 while the throttle is above -90 %: its
     // start set to 00:35 on the page, the pre-alert comes after 5 s, the time-up after 35 s.
     std::string script = model_page(2) + "key Down\nkey Down\nkey Down\n" +
-                         repeat("key Left\n", 53) + "key Escape\nkey Escape\nkey Escape\n" +
+                         repeat_script("key Left\n", 53) + "key Escape\nkey Escape\nkey Escape\n" +
                          "wait 200\nprint sound\nkey q\nwait 6000\nprint sound\nwait 30000\n" +
                          "print sound\n";
     HeadlessResult r = run_headless(script);
@@ -298,7 +290,7 @@ std::string dsm_model_dir()
 TEST(TelemetryFlow, AlarmSetOnThePageSoundsOnInjectedTelemetry)
 {
     // Alarm 1: Volt1 (DSM value 7) >= 0.1 V; telem_alarm1 begins with e1 for 150 ms.
-    std::string script = model_page(3) + repeat("key Right\n", 7) + "key Down\nkey Down\n" +
+    std::string script = model_page(3) + repeat_script("key Right\n", 7) + "key Down\nkey Down\n" +
                          "key Right\nkey Escape\nkey Escape\nkey Escape\nwait 3000\n" +
                          "print sound\ntelemetry 7 50\nwait 3000\nprint sound\npower-off\n"
                          "wait 100\n";
@@ -360,7 +352,7 @@ TEST(LayoutFlow, DeleteABoxShowAToggleSetAQuickPage)
                          "key Down\nkey Return\nkey Right\nkey Right\n"
                          "key Return\nkey Escape\n"
                          // up past the top to Menu 1, from Timers to Telemetry config
-                         + repeat("key Up\n", 6) + "key Right\n" +
+                         + repeat_script("key Up\n", 6) + "key Right\n" +
                          "key Escape\nkey Escape\nkey Escape\nwait 200\nprint gui\n"
                          "press Up\nwait 800\nrelease Up\nwait 200\nprint page\n"
                          "power-off\nwait 100\n";

@@ -15,14 +15,6 @@ std::string model_data(int n)
     return dir;
 }
 
-std::string data_with_model(const std::string &model)
-{
-    std::string dir = make_temp_dir();
-    copy_shipped_data(dir);
-    write_file(dir + "/filesystem/devo10/models/model1.ini", model);
-    return dir;
-}
-
 std::string countdown_data()
 {
     return data_with_model("name=Countdown\n[radio]\nprotocol=None\n"

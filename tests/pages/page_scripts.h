@@ -1,5 +1,6 @@
 // Data folders and script pieces the page tests share.
 #pragma once
+#include "tests/support/headless.h"
 #include <string>
 
 // From power-on to the main page: Enter stops the start-up bind of a DEVO model (or ends
@@ -10,8 +11,6 @@
 
 // A copy of the shipped data folder with model n current.
 std::string model_data(int n);
-// The shipped data with model 1 replaced by text.
-std::string data_with_model(const std::string &model);
 // A model whose Timer1 counts down 2 s, shown in a box; Right starts it.
 std::string countdown_data();
 // A model of the protocol whose throttle channel must be at minimum ("Auto=min").

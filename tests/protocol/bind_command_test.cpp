@@ -3,14 +3,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-int count(const std::string &out, const std::string &what)
-{
-    int n = 0;
-    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
-        n++;
-    return n;
-}
-
 std::string data_with_protocol(const char *protocol)
 {
     std::string dir = make_temp_dir();
@@ -26,14 +18,14 @@ TEST(BindCommand, ReInitsAnAutoBinderAndBindsTheOthers)
     // DEVO binds at every start: the button restarts it (a second channel choice).
     HeadlessResult devo = run_headless("wait 300\nbind\nwait 300\n", data_with_protocol("DEVO"));
     ASSERT_EQ(devo.status, 0) << devo.err;
-    EXPECT_EQ(count(devo.out, "Radio Channels:"), 2);
+    EXPECT_EQ(count_of(devo.out, "Radio Channels:"), 2);
 
     // DSM2 binds on request only: the bind goes to the bind channel 0x0d.
     HeadlessResult dsm = run_headless("wait 300\nbind\nwait 300\n", data_with_protocol("DSM2"));
     ASSERT_EQ(dsm.status, 0) << dsm.err;
-    EXPECT_EQ(count(dsm.out, "Changed channel to 0d\n"), 1);
+    EXPECT_EQ(count_of(dsm.out, "Changed channel to 0d\n"), 1);
     HeadlessResult plain = run_headless("wait 600\n", data_with_protocol("DSM2"));
-    EXPECT_EQ(count(plain.out, "Changed channel to 0d\n"), 0);
+    EXPECT_EQ(count_of(plain.out, "Changed channel to 0d\n"), 0);
 }
 
 TEST(BindCommand, RefusesArguments)

@@ -6,14 +6,6 @@
 #include <string>
 
 namespace {
-std::string data_with_model(const std::string &model)
-{
-    std::string dir = make_temp_dir();
-    copy_shipped_data(dir);
-    write_file(dir + "/filesystem/devo10/models/model1.ini", model);
-    return dir;
-}
-
 // `print page` every 100 ms, n times.
 std::string watch(int n) { return repeat_script("wait 100\nprint page\n", n); }
 }  // namespace

@@ -22,14 +22,6 @@ std::string data_with(const std::string &model, const std::string &from = "",
     return dir;
 }
 
-int count(const std::string &out, const std::string &what)
-{
-    int n = 0;
-    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
-        n++;
-    return n;
-}
-
 const char *const FLYSKY_MODEL =
     "name=Fly\n[radio]\nprotocol=Flysky\nnum_channels=8\nfixed_id=74565\n";  // 0x012345
 }  // namespace
@@ -52,9 +44,9 @@ TEST(RadioModulesHeadless, UnwiredModuleSaysSoAndStaysOffAir)
     HeadlessResult r = run_headless("wait 4000\n",
                                     data_with(FLYSKY_MODEL, "enable-a7105=A13", "enable-a7105=None"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_GE(count(r.out, "Module is not defined!\n"), 1);
-    EXPECT_EQ(count(r.out, "92: "), 0);
-    EXPECT_EQ(count(r.out, "Set Tx Power"), 0) << "the chip is never set up";
+    EXPECT_GE(count_of(r.out, "Module is not defined!\n"), 1);
+    EXPECT_EQ(count_of(r.out, "92: "), 0);
+    EXPECT_EQ(count_of(r.out, "Set Tx Power"), 0) << "the chip is never set up";
 }
 
 TEST(RadioModulesHeadless, SkyartecBindsFromTheStart)
@@ -66,7 +58,7 @@ TEST(RadioModulesHeadless, SkyartecBindsFromTheStart)
     size_t mark = r.out.find("channels:");
     ASSERT_NE(mark, std::string::npos);
     EXPECT_EQ(r.out.find(" 0b 7d"), r.out.find("\n", mark) + 1) << r.out.substr(mark);
-    EXPECT_EQ(count(r.out, " 13 c5 01 02 80 02 80 02 80 02 80 02 80 02 80 02 80 82 00 0c\n"), 1);
+    EXPECT_EQ(count_of(r.out, " 13 c5 01 02 80 02 80 02 80 02 80 02 80 02 80 02 80 82 00 0c\n"), 1);
 }
 
 TEST(RadioModulesHeadless, V202PrintsItsPayloadsAndSignalsTheBind)
@@ -79,14 +71,14 @@ TEST(RadioModulesHeadless, V202PrintsItsPayloadsAndSignalsTheBind)
     ASSERT_NE(mark, std::string::npos);
     const std::string centred = "2e: 80 80 80 80 40 40 40 c4 4a 2e 00 00 00 00 00 fc\n";
     EXPECT_EQ(r.out.find(centred), r.out.find("\n", mark) + 1);
-    EXPECT_EQ(count(r.out, centred), 2) << "two packets on each channel";
+    EXPECT_EQ(count_of(r.out, centred), 2) << "two packets on each channel";
 
     // A bind plays telem_alarm1 as it starts sending bind packets.
     r = run_headless("wait 1000\nprint sound\nbind\nwait 50300\nprint sound\n", data_with(model));
     ASSERT_EQ(r.status, 0) << r.err;
     // telem_alarm1 is e1 for 150 ms, b1 for 100 ms
     EXPECT_NE(r.out.find("sound:\n659 150\n988 100\n"), std::string::npos) << r.out.substr(r.out.rfind("sound:"));
-    EXPECT_EQ(count(r.out, "2e: 00 00 00 00 00 00 00 c4 4a 2e 00 00 00 00 c0 fc\n"), 1);
+    EXPECT_EQ(count_of(r.out, "2e: 00 00 00 00 00 00 00 c4 4a 2e 00 00 00 00 c0 fc\n"), 1);
 }
 
 TEST(RadioModulesHeadless, HubsanHandshakeWithScriptedAnswers)
@@ -96,8 +88,8 @@ TEST(RadioModulesHeadless, HubsanHandshakeWithScriptedAnswers)
     // Without answers it keeps binding; no data packet goes out.
     HeadlessResult quiet = run_headless("wait 120000\nprint page\n", data_with(model));
     ASSERT_EQ(quiet.status, 0) << quiet.err;
-    EXPECT_EQ(count(quiet.out, data), 0);
-    EXPECT_EQ(count(quiet.out, "dialog: Binding..."), 1) << "the binding dialog stands";
+    EXPECT_EQ(count_of(quiet.out, data), 0);
+    EXPECT_EQ(count_of(quiet.out, "dialog: Binding..."), 1) << "the binding dialog stands";
 
     // The model's four answers, the last confirming (byte 1 = 9), queued at once.
     HeadlessResult r = run_headless("wait 200\n"
@@ -108,14 +100,14 @@ TEST(RadioModulesHeadless, HubsanHandshakeWithScriptedAnswers)
                                     "wait 120000\nprint page\n",
                                     data_with(model));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count(r.out, "dialog: "), 0) << "the bind ended and closed its dialog";
+    EXPECT_EQ(count_of(r.out, "dialog: "), 0) << "the bind ended and closed its dialog";
     // Started at 100: the first data packet at 100 + 10000 + 3 x 8000 + 7500 + 28000 =
     // 69600, then one every 10000 up to 119600.
-    EXPECT_EQ(count(r.out, data), 6) << r.out;
+    EXPECT_EQ(count_of(r.out, data), 6) << r.out;
     EXPECT_NE(r.out.find("Set Tx Power to 150mW\n"), std::string::npos) << "no amplifier: 150mW";
 
     HeadlessResult fly = run_headless("wait 200\nradio 0102\n", data_with(FLYSKY_MODEL));
-    EXPECT_EQ(count(fly.out, "radio: Flysky never listens, packet dropped\n"), 1);
+    EXPECT_EQ(count_of(fly.out, "radio: Flysky never listens, packet dropped\n"), 1);
 }
 
 TEST(RadioModulesHeadless, PinThatDoesNotExist)
@@ -125,14 +117,14 @@ TEST(RadioModulesHeadless, PinThatDoesNotExist)
     HeadlessResult r = run_headless("wait 4000\n",
                                     data_with(FLYSKY_MODEL, "enable-a7105=A13", "enable-a7105=A16"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count(r.out, "Unknown values section: modules key: enable-a7105\n"), 1);
-    EXPECT_EQ(count(r.out, "Module is not defined!"), 0);
-    EXPECT_EQ(count(r.out, "92: 55 45 23 01 00"), 1);
+    EXPECT_EQ(count_of(r.out, "Unknown values section: modules key: enable-a7105\n"), 1);
+    EXPECT_EQ(count_of(r.out, "Module is not defined!"), 0);
+    EXPECT_EQ(count_of(r.out, "92: 55 45 23 01 00"), 1);
     // An unknown port letter leaves the chip unwired.
     r = run_headless("wait 4000\n", data_with(FLYSKY_MODEL, "enable-a7105=A13", "enable-a7105=X3"));
-    EXPECT_EQ(count(r.out, "Unknown values section: modules key: enable-a7105\n"), 1);
-    EXPECT_GE(count(r.out, "Module is not defined!"), 1);
-    EXPECT_EQ(count(r.out, "92: "), 0);
+    EXPECT_EQ(count_of(r.out, "Unknown values section: modules key: enable-a7105\n"), 1);
+    EXPECT_GE(count_of(r.out, "Module is not defined!"), 1);
+    EXPECT_EQ(count_of(r.out, "92: "), 0);
 }
 
 TEST(RadioModulesHeadless, FlyskyOptionFromTheModelFile)

@@ -54,6 +54,22 @@ HeadlessResult run_headless(const std::string &script, const std::string &data_d
     return r;
 }
 
+std::string data_with_model(const std::string &model)
+{
+    std::string dir = make_temp_dir();
+    copy_shipped_data(dir);
+    write_file(dir + "/filesystem/devo10/models/model1.ini", model);
+    return dir;
+}
+
+int count_of(const std::string &out, const std::string &what)
+{
+    int n = 0;
+    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
+        n++;
+    return n;
+}
+
 std::vector<std::string> split_lines(const std::string &out)
 {
     std::vector<std::string> lines;

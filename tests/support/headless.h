@@ -19,6 +19,8 @@ HeadlessResult run_headless(const std::string &script, const std::string &data_d
 std::string make_temp_dir();
 // Copies the shipped data folder into dir/filesystem/devo10 (for tests that save files).
 void copy_shipped_data(const std::string &dir);
+// A copy of the shipped data folder in a fresh directory, its model 1 replaced by model.
+std::string data_with_model(const std::string &model);
 // Writes text to path, creating parent folders.
 void write_file(const std::string &path, const std::string &text);
 std::string read_file(const std::string &path);
@@ -26,6 +28,8 @@ std::string read_file(const std::string &path);
 std::vector<std::string> split_lines(const std::string &out);
 // The chip's packet lines in out: 16 "%02x " groups.
 std::vector<std::string> packet_lines(const std::string &out);
+// How many times what stands in out (overlapping ones counted).
+int count_of(const std::string &out, const std::string &what);
 // Lines of out that start with prefix.
 std::string lines_starting(const std::string &out, const std::string &prefix);
 // The numbers after label on the nth line of out that starts with label ({} if none).
