@@ -168,6 +168,9 @@ void gui_refresh_list(struct GuiObject *head)
             continue;
         if (o->type == TYPE_SCROLLABLE) {
             struct guiScrollable *s = (struct guiScrollable *)o;
+            if (o->flags & OBJ_DIRTY)  // shown again: its rows are not on the screen
+                for (struct GuiObject *r = s->head; r; r = r->next)
+                    r->flags |= OBJ_DIRTY;
             o->flags &= ~OBJ_DIRTY;
             if (s->head)
                 gui_refresh_list(s->head);

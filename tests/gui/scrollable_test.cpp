@@ -357,3 +357,18 @@ TEST_F(GuiScrollable, SizedRowsEnteredFromBelowAtTheEndSelectTheLastRow)
     EXPECT_EQ(6, GUI_ScrollableCurrentRow(&pg.list));
 }
 }  // namespace
+
+namespace {
+TEST_F(GuiScrollable, AListShownAgainDrawsItsRowsOnTheNextRefresh)
+{
+    page(10);
+    draw();
+    std::string shown = golden_screen_text();
+    GUI_SetHidden(&pg.list.header, 1);
+    GUI_RefreshScreen();
+    EXPECT_NE(shown, golden_screen_text());
+    GUI_SetHidden(&pg.list.header, 0);
+    GUI_RefreshScreen();
+    EXPECT_EQ(shown, golden_screen_text());
+}
+}  // namespace
