@@ -171,11 +171,29 @@ static int is_hold_mixer(const struct Mixer *m, unsigned hold)
     return hold && SRC_IS_INV(m->sw) && INPUT_GetFirstSwitch(SRC_NUM(m->sw)) == INPUT_GetFirstSwitch(hold);
 }
 
+// With the hold off only the pitch group's hold mixer still names the hold switch: the
+// last mixer, inverted and on another switch than the second (as save_switch places it).
+static void hold_from_pitch_group(struct StdMixerChannels *c)
+{
+    const struct Mixer *group[MAX_GROUP + 1];
+    int n = 0;
+    for (int i = 0; i < NUM_MIXERS && n <= MAX_GROUP; i++)
+        if (is_replace(&Model.mixers[i]) && Model.mixers[i].dest == DEST_VIRT1 + 2)
+            group[n++] = &Model.mixers[i];
+    if (n <= 2 || !group[n - 1]->sw || !SRC_IS_INV(group[n - 1]->sw))
+        return;
+    unsigned last = INPUT_GetFirstSwitch(SRC_NUM(group[n - 1]->sw));
+    if (last != INPUT_GetFirstSwitch(SRC_NUM(group[1]->sw)))
+        c->switches[SWITCHFUNC_HOLD] = (u8)last;
+}
+
 void STDMIXER_InitSwitches(void)
 {
     struct StdMixerChannels *c = &mapped_std_channels;
     if (Model.limits[c->throttle].safetysw)
         c->switches[SWITCHFUNC_HOLD] = (u8)SRC_NUM(Model.limits[c->throttle].safetysw);
+    else
+        hold_from_pitch_group(c);
     unsigned hold = SRC_NUM(c->switches[SWITCHFUNC_HOLD]);
     u8 found = 0;
     const u8 all = (1 << SWITCHFUNC_FLYMODE) | (1 << SWITCHFUNC_GYROSENSE) | (1 << SWITCHFUNC_DREXP_AIL) |

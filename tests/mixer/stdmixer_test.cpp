@@ -218,6 +218,25 @@ TEST_F(StdMixer, HoldMixerListedFirstKeepsEveryCurveInItsRole)
     EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1);
 }
 
+// With the hold off, the hold switch the pilot chose lives only in the pitch group's hold
+// mixer: loading must take it from there, not put the preset switch in its place.
+TEST_F(StdMixer, HoldSwitchKeptWhileTheHoldIsOff)
+{
+    std::string text = read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/models/model2.ini");
+    const std::string safety = "safetysw=HOLD1\n", hold_sw = "dest=Virt3\nswitch=!HOLD0\n";
+    ASSERT_NE(text.find(safety), std::string::npos);
+    ASSERT_NE(text.find(hold_sw), std::string::npos);
+    text.erase(text.find(safety), safety.size());
+    text.replace(text.find(hold_sw), hold_sw.size(), "dest=Virt3\nswitch=!AIL DR0\n");
+    put("models/model2.ini", text);
+    put("layout/default.ini", read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/layout/default.ini"));
+    console([] { CONFIG_ReadModel(2); });
+    EXPECT_EQ(mapped_std_channels.switches[SWITCHFUNC_HOLD], 7);
+    EXPECT_EQ(switches(NUM_OUT_CHANNELS + 2), (std::vector<int>{0, 12, 7 | SRC_INVERT}));
+    console([] { ASSERT_EQ(CONFIG_WriteModel(2), 1); });
+    EXPECT_NE(get("models/model2.ini").find("dest=Virt3\nswitch=!AIL DR0\n"), std::string::npos);
+}
+
 TEST_F(StdMixer, PresetOnlyInStandardMode)
 {
     mapped_std_channels.throttle = 99;
