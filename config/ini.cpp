@@ -19,6 +19,13 @@ static char *lskip(const char *s)
     return (char *)s;
 }
 
+char *ini_trim_value(char *text)
+{
+    char *start = lskip(rstrip(text));
+    memmove(text, start, strlen(start) + 1);
+    return text;
+}
+
 // Stops at c, at the end, or at a ';' right after white space (an inline comment).
 static char *find_char_or_comment(const char *s, char c)
 {

@@ -26,6 +26,10 @@ int ini_parse(const char *path, ini_handler handler, void *user);
 // (saturated to 64 bits), so "3000000000" reads as the same bits as u32 3000000000.
 s32 ini_atoi(const char *s);
 
+// Cuts text in place to what a value reads back as: the reader drops the white space
+// around a value, so text typed with it would come back different after a save.
+char *ini_trim_value(char *text);
+
 // The name the configuration readers use for ini_parse.
 int CONFIG_IniParse(const char *path, ini_handler handler, void *user);
 

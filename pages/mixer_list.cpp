@@ -1,6 +1,7 @@
 // The "Mixer" page: the used output channels then the ten virtual channels, two per
 // screen, each with its name, template, first source and rate switches.
 #include "config/display.h"
+#include "config/ini.h"
 #include "mixer/inputs.h"
 #include "mixer/mixer.h"
 #include "mixer/mixer_config.h"
@@ -112,7 +113,7 @@ static void virtname_done_cb(GuiObject *obj, void *data)
     PAGE_SetModal(0);
     int v = mp->channel - NUM_OUT_CHANNELS;
     if (keyboard_result == 1)
-        snprintf(Model.virtname[v], sizeof(Model.virtname[v]), "%.9s", mp->tmpstr);
+        snprintf(Model.virtname[v], sizeof(Model.virtname[v]), "%.9s", ini_trim_value(mp->tmpstr));
     PAGE_MixerInit(0);
 }
 

@@ -2,6 +2,7 @@
 // selector or button that changes Model in place.
 #include "pages/model_setup.h"
 #include "config/display.h"
+#include "config/ini.h"
 #include "config/model.h"
 #include "core/hardware.h"
 #include "mixer/inputs.h"
@@ -108,7 +109,9 @@ static void name_done_cb(GuiObject *obj, void *data)
     (void)data;
     GUI_RemoveObj(obj);
     if (callback_result == 1) {
-        snprintf(Model.name, sizeof(Model.name), "%.23s", mp->text);
+        snprintf(Model.name, sizeof(Model.name), "%.23s", ini_trim_value(mp->text));
+        if (!Model.name[0])  // as loading names a model without a name
+            snprintf(Model.name, sizeof(Model.name), "Model%d", Transmitter.current_model);
         CONFIG_SaveModelIfNeeded();
     }
     PAGE_ModelInit(-1);

@@ -341,6 +341,7 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
         // Per step: virtual time moved by exactly what was waited; timers not faster.
         std::vector<std::vector<long long>> timers;
         std::string last_page;
+        bool calibrating = false;  // the transmitter page is modal only while it calibrates
         std::istringstream in(r.out);
         for (std::string line; std::getline(in, line);) {
             if (line.rfind("timers: ", 0) == 0) {
@@ -352,6 +353,8 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
             } else if (line.rfind("page: ", 0) == 0) {
                 last_page = line.substr(6, line.find(' ', 6) - 6);
                 pages_seen.insert(last_page);
+                calibrating = last_page == std::to_string(PAGEID_TXCFG) &&
+                              line.size() >= 8 && line.compare(line.size() - 8, 8, " (modal)") == 0;
             }
         }
         ASSERT_EQ(timers.size(), walk_steps.size() + 1) << where << ": the program stopped answering";
@@ -396,8 +399,10 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
             expected.clear();  // another model may have been saved or copied in between
         std::string file = data + "/models/model" + std::to_string(last.first) + ".ini";
         // A critical battery saved earlier and then no more; the USB page's wait ends the
-        // program at power-off without saving (the computer may hold the files).
-        if (ending == POWER_OFF && (battery || last_page == std::to_string(PAGEID_USB))) {
+        // program at power-off without saving (the computer may hold the files), and so
+        // does the stick calibration's loop.
+        bool off_unsaved = ending == POWER_OFF && (last_page == std::to_string(PAGEID_USB) || calibrating);
+        if (ending == POWER_OFF && (battery || off_unsaved)) {
             expected.erase(last.first);
         } else if (ending == POWER_OFF || ending == CLOSE_SAVE) {
             std::string text, raw = read_file(file);
@@ -424,8 +429,7 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
             ADD_FAILURE() << where << ": tx.ini re-read after its save differs: diff " << top
                           << "-expected-tx.ini " << top << "-reread-tx.ini";
         }
-        bool tx_saved = (ending == POWER_OFF && !battery && last_page != std::to_string(PAGEID_USB)) ||
-                        ending == CLOSE_SAVE;
+        bool tx_saved = (ending == POWER_OFF && !battery && !off_unsaved) || ending == CLOSE_SAVE;
         expected_tx = tx_saved ? txs.back() : "";
 
         // The data folder: shipped files as shipped, models and tx.ini read cleanly,

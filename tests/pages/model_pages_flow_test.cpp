@@ -69,6 +69,31 @@ TEST(ModelPagesFlow, RenameWithTheKeyboardAndSave)
     EXPECT_EQ(f.file("models/model1.ini").rfind("name=LO\n", 0), 0u) << "saved when the keyboard closed";
 }
 
+// The file drops the blanks around a value, so the page must not keep them in memory: the
+// saved model would read back with another name than the one shown.
+TEST(ModelPagesFlow, RenamedModelReadsBackAsItWasNamed)
+{
+    const std::string to_keyboard = to_model_setup + "key Down\nkey Return\n";
+    const std::string clear = "key Left\npress Return\nwait 700\nrelease Return\nwait 50\n";  // long DEL
+    const std::string space_then_done = "key Down\nkey Down\nkey Down\nkey Left\nkey Return\nkey Right\nkey Return\n";
+    struct Case {
+        const char *what, *keys, *name;
+    } cases[] = {
+        {"a trailing blank", "key Return\n", "O"},
+        {"only a blank", "", "Model1"},  // named as loading names it
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Flow f;
+        HeadlessResult r = f.run(to_keyboard + "key Down\nkey Down\nkey Return\n" + clear +  // CAP, clear
+                                 "key Up\nkey Up\n" + c.keys + space_then_done +  // O
+                                 "print model\npower-off\nwait 1000\n");
+        std::string saved = f.file("models/model1.ini");
+        EXPECT_EQ(saved.rfind(std::string("name=") + c.name + "\n", 0), 0u) << saved;
+        EXPECT_NE(r.out.find(std::string("name=") + c.name + "\n"), std::string::npos) << r.out;
+    }
+}
+
 TEST(ModelPagesFlow, ProtocolChangeResetsChannelsAndOptions)
 {
     Flow f;
