@@ -8,7 +8,9 @@
 //
 // KESTRIX_SOAK_HOURS (default 10) virtual hours, KESTRIX_SOAK_SEED repeats a walk (the
 // seed of a failing one is printed; its scripts stay in the folder named with it, and
-// KESTRIX_SOAK_KEEP=1 keeps the scripts of every run).
+// KESTRIX_SOAK_KEEP=1 keeps the scripts of every run). Without a seed the walk is always
+// the same one, so `make test` gives the same verdict on every machine;
+// KESTRIX_SOAK_SEED=random walks a new path each time.
 #include "config/ini.h"
 #include "config/model.h"
 #include "config/tx.h"
@@ -18,6 +20,7 @@
 #include "tests/support/test_base.h"
 #include <algorithm>
 #include <chrono>
+#include <string.h>
 #include <cmath>
 #include <dirent.h>
 #include <fcntl.h>
@@ -273,8 +276,13 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
     const char *hours_env = getenv("KESTRIX_SOAK_HOURS");
     const char *seed_env = getenv("KESTRIX_SOAK_SEED");
     double hours = hours_env ? atof(hours_env) : 10.0;
-    seed = seed_env ? strtoull(seed_env, NULL, 10)
-                    : (u64)std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007u;
+    const u64 fixed_seed = 20261224;
+    if (!seed_env)
+        seed = fixed_seed;
+    else if (!strcmp(seed_env, "random"))
+        seed = (u64)std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007u;
+    else
+        seed = strtoull(seed_env, NULL, 10);
     std::string replay = "soak seed " + std::to_string(seed) + " (repeat: KESTRIX_SOAK_SEED=" +
                          std::to_string(seed) + " build/kestrix_tests --gtest_filter=Soak.*)";
     SCOPED_TRACE(replay);
