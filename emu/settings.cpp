@@ -82,14 +82,23 @@ int sync_folder(const std::string &path)
     return ok;
 }
 
-// The whole file through path.tmp; the old file stays on any failure.
 bool write_all(void)
 {
-    std::string path = file_path(), tmp = path + ".tmp";
+    std::string text;
+    for (const std::string &l : lines)
+        text += l + "\n";
+    return SETTINGS_WriteFile(file_path(), text);
+}
+}  // namespace
+
+// Through path.tmp; the old file stays on any failure.
+bool SETTINGS_WriteFile(const std::string &path, const std::string &text)
+{
+    std::string tmp = path + ".tmp";
     FILE *fh = fopen(tmp.c_str(), "w");
     const char *step = fh ? NULL : "open";
-    for (size_t i = 0; fh && i < lines.size(); i++)
-        fprintf(fh, "%s\n", lines[i].c_str());
+    if (fh)
+        fwrite(text.data(), 1, text.size(), fh);
     if (!step && (fflush(fh) != 0 || ferror(fh)))
         step = "write";
     if (!step && fsync(fileno(fh)) != 0)
@@ -113,7 +122,6 @@ bool write_all(void)
     sync_folder(path);
     return true;
 }
-}  // namespace
 
 IniLineKind SETTINGS_SplitLine(const std::string &line, std::string *name, std::string *value)
 {

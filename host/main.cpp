@@ -2,9 +2,11 @@
 // hardware, then the firmware.
 #include "core/clock.h"
 #include "core/startup.h"
+#include "emu/emu.h"
 #include "emu/host.h"
 #include "host/options.h"
 #include "host/window_setup.h"
+#include "mixer/mixer.h"
 #include <signal.h>
 
 int main(int argc, char **argv)
@@ -14,6 +16,7 @@ int main(int argc, char **argv)
     signal(SIGXFSZ, SIG_IGN);
     HOST_Configure(argc, argv);
     host_tick = ALARMhandler;
+    EMU_StickOfFunction = MIXER_MapChannel;
     HOST_SetUpWindow();
     FW_Main();
 }

@@ -3,6 +3,8 @@
 #include "core/util.h"
 #include "core/version.h"
 #include "emu/host.h"
+#include "emu/joystick.h"
+#include "emu/stick_panel.h"
 #include "host/script.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -25,6 +27,9 @@ static void usage(FILE *fh)
             "  --data DIR          start directory; the data lives in DIR/filesystem/devo10\n"
             "  --clock-start MS    first value of the virtual clock (default 1000000000)\n"
             "  --seed N            seed of the pseudo-random generator\n"
+            "  --panel             open the stick panel (the window; F2 opens and closes it)\n"
+            "  --no-joystick       ignore game controllers and joysticks (the window)\n"
+            "  --joystick          use real game controllers too in a --headless run\n"
             "  --help              show this text\n"
             "  --version           show the version\n",
             KESTRIX_NAME);
@@ -73,6 +78,12 @@ void HOST_Configure(int argc, char **argv)
         } else if (!strcmp(a, "--seed")) {
             host_options.seed = parse_u32(a, value());
             host_options.seed_set = 1;
+        } else if (!strcmp(a, "--joystick")) {
+            host_options.joystick = 1;
+        } else if (!strcmp(a, "--no-joystick")) {
+            host_options.no_joystick = 1;
+        } else if (!strcmp(a, "--panel")) {
+            host_options.panel = 1;
         } else {
             bad_usage("unknown option", a);
         }
@@ -90,8 +101,12 @@ void HOST_Configure(int argc, char **argv)
         host = &HOST_Headless;
         HEADLESS_SetClock(host_options.clock_start);
         rand32_seed(host_options.seed_set ? host_options.seed : 1);
+        JOY_Enable(host_options.joystick ? JOY_ALL : JOY_VIRTUAL_ONLY);
     } else {
         host = &HOST_Window;
+        JOY_Enable(host_options.no_joystick ? JOY_OFF : JOY_ALL);
+        if (host_options.panel)
+            PANEL_OpenAtStart();
         rand32_seed(host_options.seed_set ? host_options.seed : (u32)time(NULL));
     }
     if (host_options.data_dir && chdir(host_options.data_dir) != 0) {

@@ -9,6 +9,9 @@ struct HostOptions {
     u32 clock_start;         // virtual clock start
     int seed_set;
     u32 seed;
+    int joystick;     // headless: open real game controllers too
+    int no_joystick;  // window: open none
+    int panel;        // window: open the stick panel
 };
 extern struct HostOptions host_options;
 

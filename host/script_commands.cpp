@@ -7,6 +7,7 @@
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "host/gui_view.h"
+#include "host/input_script.h"
 #include "host/radio_script.h"
 #include "host/telemetry_script.h"
 #include "host/script.h"
@@ -167,5 +168,8 @@ const struct ScriptCommand script_commands[] = {
     {"print telemetry", check_none, SCRIPT_RunPrintTelemetry},
     {"telemetry", SCRIPT_CheckTelemetry, SCRIPT_RunTelemetry},
     {"battery", SCRIPT_CheckBattery, SCRIPT_RunBattery},
+    {"stick", SCRIPT_CheckStick, SCRIPT_RunStick},
+    {"switch", SCRIPT_CheckSwitch, SCRIPT_RunSwitch},
+    {"joystick", SCRIPT_CheckJoystick, SCRIPT_RunJoystick},
     {NULL, NULL, NULL},
 };

@@ -11,6 +11,7 @@
 #include "emu/devices.h"
 #include "emu/emu.h"
 #include "emu/host.h"
+#include "emu/joystick.h"
 #include "emu/settings.h"
 #include "emu/sound.h"
 #include "gui/gui.h"
@@ -32,6 +33,7 @@ void reset_hardware(void)
 {
     host = &HOST_Headless;
     host_tick = ALARMhandler;  // as the program connects it
+    EMU_StickOfFunction = MIXER_MapChannel;
     HEADLESS_SetDriver(NULL);
     HEADLESS_SetClock(1000000000u);
     CLOCK_Reset();
@@ -96,6 +98,7 @@ void reset_later_modules(void)
     GUI_Reset();
     PAGE_Reset();  // page manager, gui_objs and pagemem
     SETTINGS_UseFile("");  // the data folder's emulator.ini, read again on next use
+    JOY_Reset();
 }
 }  // namespace
 
