@@ -14,8 +14,10 @@
 #include <FL/fl_draw.H>
 
 namespace {
-const int PAD = 161;           // pixels: 160 steps of 125 = the whole travel
+const int TRAVEL = 161;  // pixels: 160 steps of 125 = the whole travel
 const int UNITS_PER_PIXEL = 125;
+const int DOT = 6;       // radius of the stick's dot; the pad has this margin around the travel
+const int PAD = TRAVEL + 2 * DOT;
 
 bool open_at_start;
 Fl_Window *main_win;
@@ -68,15 +70,16 @@ private:
         shown_v = CHAN_ReadInput(in_v);
         fl_rectf(x(), y(), w(), h(), FL_WHITE);
         fl_color(FL_DARK3);
-        fl_rect(x(), y(), w(), h());
-        fl_line(x() + w() / 2, y(), x() + w() / 2, y() + h() - 1);
-        fl_line(x(), y() + h() / 2, x() + w() - 1, y() + h() / 2);
-        int px = x() + (shown_h + 10000) / UNITS_PER_PIXEL;
-        int py = y() + (10000 - shown_v) / UNITS_PER_PIXEL;
+        int x0 = x() + DOT, y0 = y() + DOT, mid = TRAVEL / 2;
+        fl_rect(x0, y0, TRAVEL, TRAVEL);
+        fl_line(x0 + mid, y0, x0 + mid, y0 + TRAVEL - 1);
+        fl_line(x0, y0 + mid, x0 + TRAVEL - 1, y0 + mid);
+        int px = x0 + (shown_h + 10000) / UNITS_PER_PIXEL;
+        int py = y0 + (10000 - shown_v) / UNITS_PER_PIXEL;
         fl_color(FL_RED);
-        fl_pie(px - 6, py - 6, 13, 13, 0, 360);
+        fl_pie(px - DOT, py - DOT, 2 * DOT + 1, 2 * DOT + 1, 0, 360);
         fl_color(FL_BLACK);
-        fl_arc(px - 6, py - 6, 13, 13, 0, 360);
+        fl_arc(px - DOT, py - DOT, 2 * DOT + 1, 2 * DOT + 1, 0, 360);
         draw_label();
     }
 
@@ -183,28 +186,28 @@ void spring_changed(Fl_Widget *w, void *)
 void closed(Fl_Widget *, void *) { PANEL_Toggle(); }
 
 const struct { int x, y, w; const char *label; int button; } buttons[] = {
-    {253, 66, 70, "Up", BUT_UP},      {180, 92, 70, "Left", BUT_LEFT},
-    {253, 92, 70, "Enter", BUT_ENTER}, {326, 92, 70, "Right", BUT_RIGHT},
-    {253, 118, 70, "Down", BUT_DOWN},  {326, 118, 70, "Exit", BUT_EXIT},
-    {10, 186, 38, "LH-", BUT_TRIM_LH_NEG},  {50, 186, 38, "LH+", BUT_TRIM_LH_POS},
-    {90, 186, 38, "LV-", BUT_TRIM_LV_NEG},  {130, 186, 38, "LV+", BUT_TRIM_LV_POS},
-    {406, 186, 38, "RH-", BUT_TRIM_RH_NEG}, {446, 186, 38, "RH+", BUT_TRIM_RH_POS},
-    {486, 186, 38, "RV-", BUT_TRIM_RV_NEG}, {526, 186, 38, "RV+", BUT_TRIM_RV_POS},
+    {253, 70, 70, "Up", BUT_UP},      {183, 96, 70, "Left", BUT_LEFT},
+    {253, 96, 70, "Enter", BUT_ENTER}, {323, 96, 70, "Right", BUT_RIGHT},
+    {253, 122, 70, "Down", BUT_DOWN},  {323, 122, 70, "Exit", BUT_EXIT},
+    {4, 194, 41, "LH-", BUT_TRIM_LH_NEG},   {48, 194, 41, "LH+", BUT_TRIM_LH_POS},
+    {92, 194, 41, "LV-", BUT_TRIM_LV_NEG},  {136, 194, 41, "LV+", BUT_TRIM_LV_POS},
+    {399, 194, 41, "RH-", BUT_TRIM_RH_NEG}, {443, 194, 41, "RH+", BUT_TRIM_RH_POS},
+    {487, 194, 41, "RV-", BUT_TRIM_RV_NEG}, {531, 194, 41, "RV+", BUT_TRIM_RV_POS},
 };
 
 void build(void)
 {
     Fl_Group *current = Fl_Group::current();
     Fl_Group::current(NULL);
-    panel = new panel_window(576, 214, "Kestrix sticks");
-    pads[0] = new gimbal_pad(10, 10, 4, 2, "LEFT_H / LEFT_V");
-    pads[1] = new gimbal_pad(406, 10, 1, 3, "RIGHT_H / RIGHT_V");
+    panel = new panel_window(576, 222, "Kestrix sticks");
+    pads[0] = new gimbal_pad(4, 4, 4, 2, "LEFT_H / LEFT_V");
+    pads[1] = new gimbal_pad(399, 4, 1, 3, "RIGHT_H / RIGHT_V");
     const int sw_order[4] = {3, 1, 2, 0};  // HOLD, FMODE, AIL DR, ELE DR
     for (int i = 0; i < 4; i++)
-        switches[i] = new switch_button(180 + 110 * (i % 2), 10 + 26 * (i / 2), sw_order[i]);
+        switches[i] = new switch_button(183 + 110 * (i % 2), 10 + 26 * (i / 2), sw_order[i]);
     for (const auto &b : buttons)
         new hold_button(b.x, b.y, b.w, 22, b.label, b.button);
-    Fl_Check_Button *spring = new Fl_Check_Button(180, 150, 216, 22, "Sticks spring back");
+    Fl_Check_Button *spring = new Fl_Check_Button(183, 156, 210, 22, "Sticks spring back");
     spring->labelsize(11);
     spring->clear_visible_focus();
     spring->value(spring_back());
