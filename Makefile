@@ -46,3 +46,19 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+
+# The browser program: a static folder (page, script, module, packed data folder) in
+# $(WEB_BUILD)/site, and a local server for it. emcc finds Debian's node modules through
+# NODE_PATH.
+WEB_BUILD ?= $(BUILD)-web
+WEB_PORT ?= 8032
+WEB_NODE_PATH := $(firstword $(wildcard /usr/share/nodejs /usr/lib/nodejs))
+
+.PHONY: web web-serve
+
+web: deps
+	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	node scripts/web-serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
