@@ -14,7 +14,11 @@ var Kestrix = (function () {
   window.Module = {
     print: function (line) { showConsole(line); },
     printErr: function (line) { showConsole(line); console.error(line); },
-    onRuntimeInitialized: function () { running = true; buildFields(); requestAnimationFrame(frame); },
+    onRuntimeInitialized: function () {
+      running = true;
+      buildFields();
+      requestAnimationFrame(frame);
+    },
     onPowerOff: function () { running = false; $('off').hidden = false; },
   };
 
@@ -64,6 +68,8 @@ var Kestrix = (function () {
     var title = name ? 'Kestrix - ' + name : 'Kestrix';
     if (document.title !== title)
       document.title = title;
+    if (!$('slot').options.length)
+      fillSlots();  // once the firmware has filled the data folder
     pollGamepad();
     showSticks();
     requestAnimationFrame(frame);
@@ -213,6 +219,80 @@ var Kestrix = (function () {
   scale.addEventListener('change', applyScale);
   applyScale();
 
+  // Files: the current model, the whole data folder as a zip (its paths start at
+  // filesystem/devo10, so it unpacks into a start directory), and a model file loaded
+  // into a slot of the list (never into a path taken from the file's own name).
+  var DATA = '/kestrix/filesystem/devo10';
+  var MAX_MODEL_BYTES = 65536;
+
+  function status(text) { $('file-status').textContent = text; }
+
+  function saveFile(name, bytes) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 1000);
+  }
+
+  function modelFiles() {
+    if (!Module.FS.analyzePath(DATA + '/models').exists)
+      return [];
+    return Module.FS.readdir(DATA + '/models').filter(function (n) { return /^model[0-9]+\.ini$/.test(n); })
+      .sort(function (a, b) { return parseInt(a.slice(5), 10) - parseInt(b.slice(5), 10); });
+  }
+
+  function fillSlots() {
+    var slot = $('slot'), current = 'model' + Module._WEB_CurrentModel() + '.ini';
+    slot.textContent = '';
+    modelFiles().forEach(function (n) { slot.add(new Option(n + (n === current ? ' (current)' : ''), n)); });
+    slot.value = current;
+  }
+
+  function allFiles(dir, prefix, out) {
+    Module.FS.readdir(dir).forEach(function (n) {
+      if (n === '.' || n === '..')
+        return;
+      var path = dir + '/' + n, st = Module.FS.stat(path);
+      if (Module.FS.isDir(st.mode))
+        allFiles(path, prefix + n + '/', out);
+      else
+        out.push({ name: prefix + n, data: Module.FS.readFile(path) });
+    });
+    return out;
+  }
+
+  $('download-model').addEventListener('click', function () {
+    Module._WEB_Save();
+    var name = 'model' + Module._WEB_CurrentModel() + '.ini';
+    saveFile(name, Module.FS.readFile(DATA + '/models/' + name));
+    status('Downloaded ' + name + '.');
+  });
+  $('download-all').addEventListener('click', function () {
+    Module._WEB_Save();
+    saveFile('kestrix-data.zip', Zip.make(allFiles(DATA, 'filesystem/devo10/', [])));
+    status('Downloaded kestrix-data.zip.');
+  });
+  $('slot').addEventListener('focus', fillSlots);
+  $('upload').addEventListener('change', function () {
+    var file = this.files[0], slot = $('slot').value;
+    this.value = '';
+    if (!file || !running)
+      return;
+    if (file.size > MAX_MODEL_BYTES) {
+      status(file.name + ' is not a model file: larger than ' + MAX_MODEL_BYTES + ' bytes.');
+      return;
+    }
+    file.arrayBuffer().then(function (buf) {
+      Module._WEB_Save();  // the running model's changes first: the new file replaces them
+      Module.FS.writeFile(DATA + '/models/' + slot, new Uint8Array(buf));
+      status('Loaded ' + file.name + ' into ' + slot + '; the transmitter restarts.');
+      Module.storeData(function () { location.reload(); });
+    });
+  });
+
   $('power-on').addEventListener('click', function () { location.reload(); });
   window.addEventListener('pagehide', function () {
     if (running) {
@@ -221,5 +301,49 @@ var Kestrix = (function () {
     }
   });
 
-  return { running: function () { return running; } };
+  return { running: function () { return running; }, fillSlots: fillSlots };
 })();
+
+// A zip archive of stored (uncompressed) files.
+var Zip = {
+  crcTable: null,
+  crc32: function (bytes) {
+    if (!Zip.crcTable) {
+      Zip.crcTable = new Uint32Array(256);
+      for (var n = 0; n < 256; n++) {
+        var c = n;
+        for (var k = 0; k < 8; k++)
+          c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        Zip.crcTable[n] = c >>> 0;
+      }
+    }
+    var crc = 0xffffffff;
+    for (var i = 0; i < bytes.length; i++)
+      crc = Zip.crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+    return (crc ^ 0xffffffff) >>> 0;
+  },
+  // files: [{name, data: Uint8Array}] -> Uint8Array
+  make: function (files) {
+    var parts = [], central = [], offset = 0;
+    var header = function (size, fields) {
+      var b = new DataView(new ArrayBuffer(size));
+      fields.forEach(function (f) { (f[2] === 4 ? b.setUint32 : b.setUint16).call(b, f[0], f[1], true); });
+      return new Uint8Array(b.buffer);
+    };
+    files.forEach(function (f) {
+      var name = new TextEncoder().encode(f.name), crc = Zip.crc32(f.data), n = f.data.length;
+      var DATE = 0x0021;  // 1980-01-01, 00:00
+      var local = header(30, [[0, 0x04034b50, 4], [4, 20, 2], [12, DATE, 2], [14, crc, 4], [18, n, 4],
+        [22, n, 4], [26, name.length, 2]]);
+      parts.push(local, name, f.data);
+      central.push(header(46, [[0, 0x02014b50, 4], [4, 20, 2], [6, 20, 2], [14, DATE, 2], [16, crc, 4], [20, n, 4], [24, n, 4], [28, name.length, 2], [42, offset, 4]]), name);
+      offset += local.length + name.length + n;
+    });
+    var size = central.reduce(function (s, p) { return s + p.length; }, 0);
+    var end = header(22, [[0, 0x06054b50, 4], [8, files.length, 2], [10, files.length, 2], [12, size, 4],
+      [16, offset, 4]]);
+    var all = parts.concat(central, [end]), out = new Uint8Array(offset + size + 22), at = 0;
+    all.forEach(function (p) { out.set(p, at); at += p.length; });
+    return out;
+  },
+};
