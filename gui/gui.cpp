@@ -138,6 +138,14 @@ void GUI_DrawObjects(void)
     }
 }
 
+// A removal never lowers a pending redraw: a page rebuilt under a dialog that opens before
+// the next refresh still has to be drawn whole, or the old page's pixels stay around it.
+void gui_ask_full_redraw(u8 level)
+{
+    if (FullRedraw < level)
+        FullRedraw = level;
+}
+
 void GUI_DrawScreen(void)
 {
     GUI_DrawBackground(0, 0, LCD_WIDTH, LCD_HEIGHT);
@@ -234,7 +242,7 @@ void GUI_RemoveObj(struct GuiObject *obj)
         }
     }
     obj->next = NULL;
-    FullRedraw = objHEAD ? 1 : 2;
+    gui_ask_full_redraw(objHEAD ? 1 : 2);
 }
 
 void GUI_RemoveHierObjects(struct GuiObject *obj)
@@ -247,7 +255,7 @@ void GUI_RemoveHierObjects(struct GuiObject *obj)
         if (o->next == obj) {
             while (o->next)
                 GUI_RemoveObj(o->next);
-            FullRedraw = 1;
+            gui_ask_full_redraw(1);
             return;
         }
     }
