@@ -306,9 +306,17 @@ static void change_selection(struct GuiObject *obj)
         select_notify(obj);
 }
 
+// On the screen: in the list or among a scrollable's rows. Compares addresses only, so a
+// pointer kept from a page that is gone is safe to ask about.
+static u8 is_linked(const struct GuiObject *obj)
+{
+    return in_list(objHEAD, obj) || GUI_FindScrollableParent((struct GuiObject *)obj);
+}
+
 void GUI_SetSelected(struct GuiObject *obj)
 {
-    if (!obj)
+    // A pointer kept across a rebuild may point into another page's records now.
+    if (!obj || !is_linked(obj))
         return;
     if (obj != objSELECTED)
         _GUI_Redraw(objSELECTED);
@@ -585,6 +593,11 @@ void GUI_TouchRelease(void)
         return;
     // Cleared first: a press callback may close the dialog or build a new page.
     objTOUCHED = NULL;
+    // A press that began before a dialog opened ends without effect: the page under the
+    // dialog must not act (it could rebuild the screen and take the dialog with it).
+    struct GuiObject *modal = GUI_IsModal();
+    if (modal && !in_list(modal, obj))
+        return;
     switch (obj->type) {
     case TYPE_BUTTON: {
         struct guiButton *b = (struct guiButton *)obj;
