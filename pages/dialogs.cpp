@@ -198,7 +198,8 @@ void PAGE_ShowChannelOrderDialog(int from_protocol)
         return;
     char letters[PROTO_MAP_LEN + 1];
     order_letters(letters, to);
-    snprintf(dlgstr, sizeof(dlgstr), "Channel order is now\n%s. Move mixers,\nlimits, safety to\nkeep each control?", letters);
+    snprintf(dlgstr, sizeof(dlgstr),
+             "Channel order is now\n%s. Move mixers,\nlimits, safety to\nkeep each control?", letters);
     open_dialog(2, 2, 124, 60, channel_order_cb, dtYesNo, (void *)(intptr_t)from_protocol);
 }
 
