@@ -12,6 +12,7 @@
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "emu/settings.h"
+#include "host/log_columns.h"
 #include "host/replay.h"
 #include "emu/sound.h"
 #include "gui/gui.h"
@@ -98,6 +99,7 @@ void reset_later_modules(void)
     PAGE_Reset();  // page manager, gui_objs and pagemem
     SETTINGS_UseFile("");  // the data folder's emulator.ini, read again on next use
     REPLAY_Reset();
+    logcol_extra.clear();  // the pilot's column names
 }
 }  // namespace
 
