@@ -108,7 +108,7 @@ static void binding_ok_cb(u8 result, void *data)
     (void)result;
     (void)data;
     PROTOCOL_SetBindState(0);
-    PAGE_CloseBindingDialog();
+    closed();
 }
 
 void PAGE_ShowBindingDialog(u8 update)
@@ -132,6 +132,8 @@ void PAGE_CloseBindingDialog(void)
 {
     if (dialog_open())
         GUI_RemoveObj(&dialog->header);
+    else
+        current_selected_obj = NULL;  // the page rebuilt its screen: the saved one is gone
     if (dialog)
         closed();
 }
@@ -216,7 +218,6 @@ static void reset_permtimer_cb(u8 result, void *data)
 void PAGE_ShowResetPermTimerDialog(void *object, int index)
 {
     (void)object;
-    current_selected_obj = GUI_GetSelected();
     if (dialog_open())
         return;
     snprintf(dlgstr, sizeof(dlgstr), "Do you really want\nto reset the\n permanent timer %d?",
