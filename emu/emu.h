@@ -39,6 +39,9 @@ extern const u16 keymap[NUM_TX_BUTTONS + 1];
 // the key code, whether Shift is held. Shared by the window and the headless runner.
 void EMU_KeyDown(int text, int keycode, int shift);
 void EMU_KeyUp(int text, int keycode, int shift);
+// The directory the program started in (captured on the first call; the data folder is
+// its filesystem/devo10), NULL if it cannot be known.
+const char *EMU_StartDir(void);
 // Dark pixel at LCD (x, y)?
 int EMU_PixelDark(int x, int y);
 

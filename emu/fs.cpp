@@ -1,5 +1,6 @@
 // The file system is the host directory tree below filesystem/devo10.
 #include "core/hardware.h"
+#include "emu/emu.h"
 #include <dirent.h>
 #include <stdio.h>
 #include <string.h>
@@ -8,9 +9,16 @@
 static DIR *dh;
 static char start_dir[4096];  // where the program started; mounts are relative to it
 
-int FS_Mount(void)
+const char *EMU_StartDir(void)
 {
     if (!start_dir[0] && !getcwd(start_dir, sizeof(start_dir) - 32))
+        return NULL;
+    return start_dir;
+}
+
+int FS_Mount(void)
+{
+    if (!EMU_StartDir())
         return 0;
     char path[sizeof(start_dir) + 32];
     snprintf(path, sizeof(path), "%s/filesystem/devo10", start_dir);

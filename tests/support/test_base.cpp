@@ -11,6 +11,9 @@
 #include "emu/devices.h"
 #include "emu/emu.h"
 #include "emu/host.h"
+#include "emu/settings.h"
+#include "host/log_columns.h"
+#include "host/replay.h"
 #include "emu/sound.h"
 #include "gui/gui.h"
 #include "mixer/mixer.h"
@@ -94,6 +97,9 @@ void reset_later_modules(void)
 {
     GUI_Reset();
     PAGE_Reset();  // page manager, gui_objs and pagemem
+    SETTINGS_UseFile("");  // the data folder's emulator.ini, read again on next use
+    REPLAY_Reset();
+    logcol_extra.clear();  // the pilot's column names
 }
 }  // namespace
 
