@@ -1,7 +1,6 @@
 // Headless back end: in-memory LCD, scripted keys, virtual clock, recorded sound.
 #include "emu/emu.h"
 #include "emu/host.h"
-#include "emu/joystick.h"
 #include "emu/sound.h"
 #include <string.h>
 
@@ -27,8 +26,6 @@ void v_idle(void)
     SOUND_RecorderStep();
     if (ticking && (s32)(vclock - first_tick) >= 0 && host_tick)
         host_tick();
-    if (vclock % JOY_POLL_MS == 0)
-        JOY_Poll();
     if (driver && driver->tick_done)
         driver->tick_done();
 }

@@ -4,6 +4,8 @@
 #include "core/console.h"
 #include "emu/emu.h"
 #include "emu/host.h"
+#include "emu/joystick.h"
+#include "host/replay.h"
 #include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -140,6 +142,7 @@ void SCRIPT_Wait(u32 ms) { wait_left += ms; }
 
 void SCRIPT_Step(void)
 {
+    REPLAY_Poll();
     while (wait_left == 0) {
         if (pos >= lines.size())
             HOST_Exit(0);
@@ -148,7 +151,13 @@ void SCRIPT_Step(void)
     }
 }
 
-// Called once per virtual millisecond by the headless host.
-void SCRIPT_TickDone(void) { wait_left--; }
+// Called once per virtual millisecond by the headless host; the game controllers are
+// polled as often as in the window.
+void SCRIPT_TickDone(void)
+{
+    wait_left--;
+    if (CLOCK_getms() % JOY_POLL_MS == 0)
+        JOY_Poll();
+}
 
 const struct HeadlessDriver script_driver = {SCRIPT_Step, SCRIPT_TickDone, SCRIPT_ApplyLeading};

@@ -9,6 +9,7 @@
 #include "host/gui_view.h"
 #include "host/input_script.h"
 #include "host/radio_script.h"
+#include "host/replay.h"
 #include "host/telemetry_script.h"
 #include "host/script.h"
 #include "protocol/protocol.h"
@@ -19,6 +20,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <string>
 
 namespace {
 const char *check_none(const char *args) { return *args ? "unexpected argument" : NULL; }
@@ -138,6 +140,41 @@ void run_print_timers(const char *)
     CONSOLE_Printf("%s\n", buf);
 }
 
+// FILE, or FILE SPEED: a file name has no blanks, so a last word is the speed.
+const char *split_replay(const char *args, std::string *file, u32 *speed)
+{
+    std::string a = args;
+    size_t blank = a.rfind(' ');
+    *file = a.substr(0, blank);
+    *speed = 1000;
+    if (a.empty())
+        return "replay needs a log file";
+    if (blank != std::string::npos) {
+        *file = a.substr(0, a.find(' '));
+        *speed = REPLAY_ParseSpeed(a.c_str() + blank + 1);
+        if (!*speed || a.find(' ') != blank)
+            return "replay needs a log file and a speed from 0.01 to 1000";
+    }
+    return NULL;
+}
+
+const char *check_replay(const char *args)
+{
+    std::string file;
+    u32 speed;
+    return split_replay(args, &file, &speed);
+}
+
+void run_replay(const char *args)
+{
+    std::string file;
+    u32 speed;
+    split_replay(args, &file, &speed);
+    REPLAY_Start(file.c_str(), speed);
+}
+
+void run_print_replay(const char *) { REPLAY_Print(); }
+
 void run_screenshot(const char *args)
 {
     if (!SCRIPT_WriteScreenshot(args))
@@ -168,6 +205,8 @@ const struct ScriptCommand script_commands[] = {
     {"print telemetry", check_none, SCRIPT_RunPrintTelemetry},
     {"telemetry", SCRIPT_CheckTelemetry, SCRIPT_RunTelemetry},
     {"battery", SCRIPT_CheckBattery, SCRIPT_RunBattery},
+    {"replay", check_replay, run_replay},
+    {"print replay", check_none, run_print_replay},
     {"stick", SCRIPT_CheckStick, SCRIPT_RunStick},
     {"switch", SCRIPT_CheckSwitch, SCRIPT_RunSwitch},
     {"joystick", SCRIPT_CheckJoystick, SCRIPT_RunJoystick},

@@ -13,6 +13,8 @@
 #include "emu/host.h"
 #include "emu/joystick.h"
 #include "emu/settings.h"
+#include "host/log_columns.h"
+#include "host/replay.h"
 #include "emu/sound.h"
 #include "gui/gui.h"
 #include "mixer/mixer.h"
@@ -99,6 +101,8 @@ void reset_later_modules(void)
     PAGE_Reset();  // page manager, gui_objs and pagemem
     SETTINGS_UseFile("");  // the data folder's emulator.ini, read again on next use
     JOY_Reset();
+    REPLAY_Reset();
+    logcol_extra.clear();  // the pilot's column names
 }
 }  // namespace
 
