@@ -43,8 +43,8 @@ const char JOYMAP_DEFAULT_TEXT[] =
     "Right = dpright\n"
     "Enter = a start\n"
     "Exit = b back\n"
-    "TRIMLV- = lefttrigger>50\n"
-    "TRIMLV+ = righttrigger>50\n"
+    "TRIMLV- = lefttrigger>0\n"  // a trigger rests at -100 %
+    "TRIMLV+ = righttrigger>0\n"
     "\n"
     "[joystick]\n"
     "AIL = axis0\n"
