@@ -142,26 +142,45 @@ static s32 clamp_input(s32 value)
 }
 
 template <int N>
-static s16 points_smooth_cached(s32 value, const struct Curve *curve, struct CurveTangents *cache)
+static s16 points_smooth_cached(s32 value, const struct Curve *curve, const struct CurveTangents *cache)
 {
-    // The whole record is compared, so any change (an edit, a load, a copy into the slot)
-    // derives the tangents again before they are used. The curve bytes are stored last: a
-    // pass that interrupts this one half-way finds them unequal and derives again itself.
-    if (memcmp(&cache->curve, curve, sizeof(*curve)) != 0) {
-        derive_tangents<N>(curve->points, cache->m);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        cache->curve = *curve;
-    }
     s32 x = clamp_input(value);
     int i = segment<N>(x);
     return (s16)spline<N>(x, curve->points, i, cache->m[i], cache->m[i + 1]);
 }
 
-// By point count, from 3 points (type CURVE_3POINT) up.
-static s16 (*const smooth_cached[])(s32, const struct Curve *, struct CurveTangents *) = {
-    points_smooth_cached<3>, points_smooth_cached<5>, points_smooth_cached<7>,
-    points_smooth_cached<9>, points_smooth_cached<11>, points_smooth_cached<13>,
+static s16 evaluate_plain(s32 value, const struct Curve *curve, const struct CurveTangents *)
+{
+    return CURVE_Evaluate(value, curve);
+}
+
+// By CurveTangents.kind: 0 any curve from its points alone, 1.. the smooth point curves
+// from 3 points (type CURVE_3POINT) up.
+static s16 (*const evaluate_kind[])(s32, const struct Curve *, const struct CurveTangents *) = {
+    evaluate_plain,          points_smooth_cached<3>,  points_smooth_cached<5>,
+    points_smooth_cached<7>, points_smooth_cached<9>,  points_smooth_cached<11>,
+    points_smooth_cached<13>,
 };
+static void (*const derive_kind[])(const s8 *, s16 *) = {
+    NULL,               derive_tangents<3>, derive_tangents<5>,  derive_tangents<7>,
+    derive_tangents<9>, derive_tangents<11>, derive_tangents<13>,
+};
+
+// Kept out of CURVE_EvaluateCached, which then needs no registers saved for a call.
+__attribute__((noinline)) static s16 derive_and_evaluate(s32 value, const struct Curve *curve,
+                                                         struct CurveTangents *cache)
+{
+    unsigned n = curve->type - CURVE_3POINT;
+    u8 kind = curve->smooth && n <= CURVE_13POINT - CURVE_3POINT ? (u8)(n + 1) : 0;
+    if (kind)
+        derive_kind[kind](curve->points, cache->m);
+    cache->kind = kind;
+    // The curve bytes are stored last: a pass that interrupts this one half-way finds them
+    // unequal and derives the tangents again itself.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    cache->curve = *curve;
+    return evaluate_kind[kind](value, curve, cache);
+}
 
 static s32 points_curve(s32 x, const struct Curve *c)
 {
@@ -209,10 +228,11 @@ s16 CURVE_Evaluate(s32 value, const struct Curve *curve)
 
 s16 CURVE_EvaluateCached(s32 value, const struct Curve *curve, struct CurveTangents *cache)
 {
-    unsigned n = curve->type - CURVE_3POINT;
-    if (!curve->smooth || n > CURVE_13POINT - CURVE_3POINT)
-        return CURVE_Evaluate(value, curve);
-    return smooth_cached[n](value, curve, cache);
+    // The whole record is compared, so any change (an edit, a load, a copy into the slot)
+    // derives the tangents again before they are used.
+    if (memcmp(&cache->curve, curve, sizeof(*curve)) != 0)
+        return derive_and_evaluate(value, curve, cache);
+    return evaluate_kind[cache->kind](value, curve, cache);
 }
 
 const char *CURVE_GetName(char *buf, const struct Curve *curve)

@@ -21,17 +21,14 @@ s32 get_trim(u8 src);
 // switch may read a channel the pass itself writes is read again at each use.
 #define TRIM_AT_USE INT32_MIN
 struct PassTrims {
-    s8 trim[NUM_SOURCES + 1];  // by source: the trim get_trim would use, -1 for none
-    s32 value[NUM_TRIMS];      // its value on the +/-10000 scale, or TRIM_AT_USE
+    s32 value[NUM_SOURCES + 1];  // get_trim(src) by source, or TRIM_AT_USE
 };
 void MIXER_TakePassTrims(struct PassTrims *t);
 // get_trim(src) during the pass, src 0..42.
 static inline s32 MIXER_PassTrim(const struct PassTrims *t, u8 src)
 {
-    int i = t->trim[src];
-    if (i < 0)
-        return 0;
-    return t->value[i] != TRIM_AT_USE ? t->value[i] : MIXER_GetTrimValue(i);
+    s32 v = t->value[src];
+    return v != TRIM_AT_USE ? v : get_trim(src);
 }
 // 1 if some trim maps to src as in get_trim.
 u8 MIXER_SourceHasTrim(u8 src);
