@@ -45,17 +45,37 @@ static s32 deadband(s32 x, const s8 *p)
     return ((1000 * u - 10000 * k) / (1000 - k)) * 10000 / u;
 }
 
-// Straight segments interpolated in whole percent between whole-percent breakpoints.
-static s32 points_straight(s32 x, const s8 *p, int n)
+// Breakpoints of the straight segments: the whole-percent value of k * s - 10000 (rounded
+// toward zero), k = 0..N-1. Segment i runs from at[i] to at[i + 1].
+template <int N> struct Breakpoints {
+    s32 at[N];
+};
+template <int N> static constexpr Breakpoints<N> make_breakpoints()
 {
-    s32 s = 20000 / (n - 1);
-    for (int i = 0; i < n - 1; i++) {
-        s32 x0 = ((i * s - 10000) / 100) * 100;
-        s32 x1 = ((i * s - 10000 + s) / 100) * 100;
-        if (x0 <= x && x <= x1)
-            return ((x - x0) * (p[i + 1] - p[i]) / (x1 - x0) + p[i]) * 100;
-    }
-    return p[n - 1] * 100;
+    Breakpoints<N> b{};
+    for (int k = 0; k < N; k++)
+        b.at[k] = ((k * (20000 / (N - 1)) - 10000) / 100) * 100;
+    return b;
+}
+template <int N> static constexpr Breakpoints<N> breakpoints = make_breakpoints<N>();
+
+// Straight segments interpolated in whole percent between whole-percent breakpoints. The
+// first segment holding x counts; above the last breakpoint (9900 for 7 points) the last
+// point holds. The rounding moves a breakpoint by less than 1 %, so the segment is found
+// from the even spacing and at most one step.
+template <int N> static s32 points_straight(s32 x, const s8 *p)
+{
+    const s32 *bp = breakpoints<N>.at;
+    int i = (x + 10000 - 1) / (20000 / (N - 1));  // -1 / s is 0
+    if (i > N - 2)
+        i = N - 2;
+    if (i > 0 && x <= bp[i])
+        i--;
+    else if (i < N - 2 && x > bp[i + 1])
+        i++;
+    if (x > bp[i + 1])
+        return p[N - 1] * 100;
+    return ((x - bp[i]) * (p[i + 1] - p[i]) / (bp[i + 1] - bp[i]) + p[i]) * 100;
 }
 
 // Tangent at point k of N in 1024ths of a percent per percent: the mean of the
@@ -185,8 +205,16 @@ __attribute__((noinline)) static s16 derive_and_evaluate(s32 value, const struct
 static s32 points_curve(s32 x, const struct Curve *c)
 {
     const s8 *p = c->points;
-    if (!c->smooth)
-        return points_straight(x, p, 2 * c->type - 15);
+    if (!c->smooth) {
+        switch (c->type) {
+        case CURVE_3POINT: return points_straight<3>(x, p);
+        case CURVE_5POINT: return points_straight<5>(x, p);
+        case CURVE_7POINT: return points_straight<7>(x, p);
+        case CURVE_9POINT: return points_straight<9>(x, p);
+        case CURVE_11POINT: return points_straight<11>(x, p);
+        default: return points_straight<13>(x, p);
+        }
+    }
     switch (c->type) {
     case CURVE_3POINT: return points_smooth<3>(x, p);
     case CURVE_5POINT: return points_smooth<5>(x, p);

@@ -102,7 +102,7 @@ void MIXER_TakePassTrims(struct PassTrims *t)
         if (src == SRC_NONE || src > NUM_SOURCES)
             continue;
         const s8 *p = fixed_position(tr);
-        t->value[src] = p ? scaled(tr, *p) : TRIM_AT_USE;
+        t->value[src] = p ? scaled(tr, *p) : TRIM_AT_USE + i;
     }
 }
 
