@@ -162,21 +162,22 @@ static s32 clamp_input(s32 value)
 }
 
 template <int N>
-static s16 points_smooth_cached(s32 value, const struct Curve *curve, const struct CurveTangents *cache)
+static s16 points_smooth_cached(s32 value, const struct Curve *curve,
+                                const struct CurveCache *cache)
 {
     s32 x = clamp_input(value);
     int i = segment<N>(x);
     return (s16)spline<N>(x, curve->points, i, cache->m[i], cache->m[i + 1]);
 }
 
-static s16 evaluate_plain(s32 value, const struct Curve *curve, const struct CurveTangents *)
+static s16 evaluate_plain(s32 value, const struct Curve *curve, const struct CurveCache *)
 {
     return CURVE_Evaluate(value, curve);
 }
 
-// By CurveTangents.kind: 0 any curve from its points alone, 1.. the smooth point curves
+// By CurveCache.kind: 0 any curve from its points alone, 1.. the smooth point curves
 // from 3 points (type CURVE_3POINT) up.
-static s16 (*const evaluate_kind[])(s32, const struct Curve *, const struct CurveTangents *) = {
+static s16 (*const evaluate_kind[])(s32, const struct Curve *, const struct CurveCache *) = {
     evaluate_plain,          points_smooth_cached<3>,  points_smooth_cached<5>,
     points_smooth_cached<7>, points_smooth_cached<9>,  points_smooth_cached<11>,
     points_smooth_cached<13>,
@@ -188,7 +189,7 @@ static void (*const derive_kind[])(const s8 *, s16 *) = {
 
 // Kept out of CURVE_EvaluateCached, which then needs no registers saved for a call.
 __attribute__((noinline)) static s16 derive_and_evaluate(s32 value, const struct Curve *curve,
-                                                         struct CurveTangents *cache)
+                                                         struct CurveCache *cache)
 {
     unsigned n = curve->type - CURVE_3POINT;
     u8 kind = curve->smooth && n <= CURVE_13POINT - CURVE_3POINT ? (u8)(n + 1) : 0;
@@ -254,7 +255,7 @@ s16 CURVE_Evaluate(s32 value, const struct Curve *curve)
     }
 }
 
-s16 CURVE_EvaluateCached(s32 value, const struct Curve *curve, struct CurveTangents *cache)
+s16 CURVE_EvaluateCached(s32 value, const struct Curve *curve, struct CurveCache *cache)
 {
     // The whole record is compared, so any change (an edit, a load, a copy into the slot)
     // derives the tangents again before they are used.

@@ -78,7 +78,7 @@ template <class F> std::string first_difference(const Curve &c, F evaluate)
 TEST(CurveEquivalence, EveryTypeOverEveryInput)
 {
     Random r(27);
-    CurveTangents cache;  // one for all the curves, as a mixer slot sees them come and go
+    CurveCache cache;  // one for all the curves, as a mixer slot sees them come and go
     memset(&cache, 0, sizeof(cache));
     for (int round = 0; round < 1000; round++) {
         Curve c = random_curve(r);
@@ -98,7 +98,7 @@ TEST(CurveEquivalence, CachedTangentsFollowEveryChangeOfTheCurve)
     c.smooth = 1;
     const s8 rising[MAX_POINTS] = {-100, -90, -70, -40, -20, -5, 0, 5, 20, 40, 70, 90, 100};
     memcpy(c.points, rising, sizeof(rising));
-    CurveTangents cache;
+    CurveCache cache;
     memset(&cache, 0, sizeof(cache));
     auto cached = [&](s32 x) { return CURVE_EvaluateCached(x, &c, &cache); };
     struct Edit {
