@@ -3,6 +3,7 @@
 #include "core/util.h"
 #include "core/version.h"
 #include "emu/host.h"
+#include "host/data_lock.h"
 #include "host/script.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -84,6 +85,7 @@ void HOST_Configure(int argc, char **argv)
     char cwd[4096];
     if (getcwd(cwd, sizeof(cwd)))
         invocation_dir = cwd;
+    HOST_LockDataFolder(host_options.data_dir ? host_options.data_dir : ".");
     if (host_options.headless) {
         SCRIPT_Load(host_options.script);
         HEADLESS_SetDriver(&script_driver);

@@ -96,6 +96,7 @@ void reset_later_modules(void)
     GUI_Reset();
     PAGE_Reset();  // page manager, gui_objs and pagemem
     SETTINGS_UseFile("");  // the data folder's emulator.ini, read again on next use
+    FS_ForgetUnreadable();
 }
 }  // namespace
 
