@@ -99,6 +99,7 @@ TEST(ModelPagesFlow, ProtocolChangeResetsChannelsAndOptions)
     Flow f;
     HeadlessResult r = f.run(to_model_setup + "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
                                               "key Right\nkey Right\nkey Right\nkey Right\n"
+                                              "key Escape\n"  // No: the channels stay
                                               "key Down\nkey Down\nkey Down\nprint gui\npower-off\nwait 1000\n");
     std::string g = gui(r.out);
     EXPECT_NE(g.find("textselect 0 26 59 12 - DSM2"), std::string::npos) << g;
