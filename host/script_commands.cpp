@@ -8,6 +8,7 @@
 #include "emu/host.h"
 #include "host/gui_view.h"
 #include "host/radio_script.h"
+#include "host/log_writer.h"
 #include "host/replay.h"
 #include "host/telemetry_script.h"
 #include "host/script.h"
@@ -193,6 +194,7 @@ void run_replay(const char *args)
 }
 
 void run_print_replay(const char *) { REPLAY_Print(); }
+void run_print_log(const char *) { LOGWRITE_Print(); }
 
 void run_screenshot(const char *args)
 {
@@ -229,5 +231,6 @@ const struct ScriptCommand script_commands[] = {
     {"battery", SCRIPT_CheckBattery, SCRIPT_RunBattery},
     {"replay", check_replay, run_replay},
     {"print replay", check_none, run_print_replay},
+    {"print log", check_none, run_print_log},
     {NULL, NULL, NULL},
 };
