@@ -30,13 +30,19 @@ std::vector<std::string> pngs_in(const std::string &dir)
     return names;
 }
 
-// The pictures the script makes now, in a fresh folder.
+// The pictures the script makes now, in a fresh folder (made once per test process).
 std::string made_pictures()
 {
+    static std::string made;
+    if (!made.empty())
+        return made;
     std::string dir = make_temp_dir();
     std::string cmd = "'" KESTRIX_SOURCE_DIR "/scripts/make-pictures' '" KESTRIX_BINARY "' '" + dir +
                       "/docs' > '" + dir + "/log' 2>&1";
-    EXPECT_EQ(system(cmd.c_str()), 0) << read_file(dir + "/log");
+    int status = system(cmd.c_str());
+    EXPECT_EQ(status, 0) << read_file(dir + "/log");
+    if (status == 0)
+        made = dir + "/docs";
     return dir + "/docs";
 }
 
