@@ -131,11 +131,12 @@ void window_open(void)
         gui.output[i]->set_output();  // never takes the keyboard from the window
     }
     for (int r = 0; r < 4; r++) {
-        const int xs[3] = {306, 406, 516};
+        // As wide as the input fields: "-150.00%" is cut in 50 pixels at text size 10.
+        const int xs[3] = {300, 404, 510};
         for (int c = 0; c < 3; c++) {
             int ch = r + 4 * c;  // 0-based
             snprintf(field_label[12 + ch], 16, "Ch%d", ch + 1);
-            gui.output[12 + ch] = new Fl_Output(xs[c], 133 + 20 * r, 50, 15, field_label[12 + ch]);
+            gui.output[12 + ch] = new Fl_Output(xs[c], 133 + 20 * r, 60, 15, field_label[12 + ch]);
             gui.output[12 + ch]->textsize(10);
             gui.output[12 + ch]->set_output();
         }

@@ -67,12 +67,17 @@ void SCRIPT_RunTelemetry(const char *args)
     char *end;
     long n = strtol(args, &end, 10);
     long long v = strtoll(end, NULL, 10);
-    if (!TELEMETRY_SetValue((int)n, (s32)(u32)v)) {
+    if (!SCRIPT_SetTelemetry((int)n, (s32)(u32)v))
         CONSOLE_Printf("telemetry: no value %ld in the %s layout\n", n,
                        TELEMETRY_Type() == TELEM_DSM ? "DSM" : "DEVO");
-        return;
-    }
-    TELEMETRY_SetUpdated((int)n);
+}
+
+int SCRIPT_SetTelemetry(int n, s32 value)
+{
+    if (!TELEMETRY_SetValue(n, value))
+        return 0;
+    TELEMETRY_SetUpdated(n);
+    return 1;
 }
 
 const char *SCRIPT_CheckBattery(const char *args)

@@ -17,10 +17,7 @@ struct StdMixerChannels mapped_std_channels;
 
 static const u8 preset_switches[SWITCHFUNC_LAST] = {11, 5, 11, 7, 9, 11};
 
-static const u8 *channel_order(void)
-{
-    return (unsigned)Model.protocol < PROTOCOL_COUNT ? ProtocolChannelMap[Model.protocol] : NULL;
-}
+static const u8 *channel_order(void) { return PROTOCOL_ChannelOrder(Model.protocol); }
 
 static int is_replace(const struct Mixer *m)
 {

@@ -4,6 +4,7 @@
 #include "config/model.h"
 #include "core/model.h"
 #include "core/util.h"
+#include "mixer/channel_order.h"
 #include "mixer/inputs.h"
 #include "protocol/protocol.h"
 #include "services/timer.h"
@@ -173,6 +174,35 @@ void PAGE_ShowInvalidStandardMixerDialog(void *object)
         return;
     snprintf(dlgstr, sizeof(dlgstr), "Model needs reset\nfor standard mixer");
     open_dialog(2, 2, 124, 60, invalid_stdmixer_cb, dtOkCancel, object);
+}
+
+static void channel_order_cb(u8 result, void *data)
+{
+    closed();
+    if (result == 1)
+        CHORDER_MoveModel(PROTOCOL_ChannelOrder((int)(intptr_t)data),
+                          PROTOCOL_ChannelOrder(Model.protocol));
+}
+
+// "TAERG" for the order 3, 1, 2, 4, 6.
+static void order_letters(char *out, const u8 *order)
+{
+    static const char letter[] = "?AETR?G";
+    for (int i = 0; i < PROTO_MAP_LEN; i++)
+        out[i] = order[i] < sizeof(letter) - 1 ? letter[order[i]] : '?';
+    out[PROTO_MAP_LEN] = 0;
+}
+
+void PAGE_ShowChannelOrderDialog(int from_protocol)
+{
+    const u8 *to = PROTOCOL_ChannelOrder(Model.protocol);
+    if (dialog_open() || !to)
+        return;
+    char letters[PROTO_MAP_LEN + 1];
+    order_letters(letters, to);
+    snprintf(dlgstr, sizeof(dlgstr),
+             "Channel order is now\n%s. Move mixers,\nlimits, safety to\nkeep each control?", letters);
+    open_dialog(2, 2, 124, 60, channel_order_cb, dtYesNo, (void *)(intptr_t)from_protocol);
 }
 
 static void reset_permtimer_cb(u8 result, void *data)

@@ -3,7 +3,6 @@
 #include "config/display.h"
 #include "core/model.h"
 #include "core/hardware.h"
-#include "screen/font.h"
 #include <stdio.h>
 
 const struct menu_entry menus[MENU_ENTRIES] = {
@@ -101,17 +100,10 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     if (!e)
         return 0;
     labelDesc.style = LABEL_LEFT_ROW;
-    // four rows lower, so the tiny digits stand on the name's baseline
-    GUI_CreateLabelBox(&gui->idx[relrow], 0, y + 4, 16, 8, &Display.styles[STYLE_TINY], idx_cb,
+    GUI_CreateLabelBox(&gui->idx[relrow], 0, y, 16, 12, &Display.styles[STYLE_TINY], idx_cb,
                        NULL, (const void *)(intptr_t)absrow);
-    // The name's box is its text plus a column each side, text centred: the selected
-    // entry's inverted box then leaves a margin before the first stroke.
-    u16 tw, th;
-    LCD_SetFont(labelDesc.font);
-    LCD_GetStringDimensions((const u8 *)entry_name(e), &tw, &th);
-    struct LabelDesc desc = labelDesc;
-    desc.style = LABEL_CENTER;
-    GUI_CreateLabelBox(&gui->name[relrow], 17, y, (u16)(tw + 2), 12, &desc, name_cb,
+    // Width 0: drawn without a box, inverted when selected.
+    GUI_CreateLabelBox(&gui->name[relrow], 17, y, 0, 12, &labelDesc, name_cb,
                        menu_press_cb, (const void *)(intptr_t)(e - menus));
     return 1;
 }

@@ -260,3 +260,73 @@ TEST_F(Window, LcdEqualsTheHeadlessScreenAndEnterOpensTheMenu)
     key(win, "Return");
     EXPECT_EQ(wait_lcd(win, menu, 5000), menu) << "Enter opens the main menu";
 }
+
+namespace {
+// A model whose twelve channels stand at the widest values the fields must show.
+std::string extreme_channels_model()
+{
+    const int values[12] = {-150, -100, 150, 100, -100, -150, 150, -99, -150, 100, -150, 150};
+    std::string m = "name=Fields\n[radio]\nprotocol=None\nnum_channels=12\n\n";
+    for (int i = 0; i < 12; i++) {
+        std::string ch = "Ch" + std::to_string(i + 1);
+        // HOLD0 is on at start-up: two thirds, plus one third added, reach 150 %
+        if (values[i] == 150 || values[i] == -150)
+            m += "[mixer]\nsrc=HOLD0\ndest=" + ch + "\nscalar=" + std::to_string(values[i] * 2 / 3) +
+                 "\n\n[mixer]\nsrc=HOLD0\ndest=" + ch + "\nscalar=" + std::to_string(values[i] / 3) +
+                 "\nmuxtype=add\n\n";
+        else
+            m += "[mixer]\nsrc=HOLD0\ndest=" + ch + "\nscalar=" + std::to_string(values[i]) + "\n\n";
+    }
+    for (int i = 0; i < 12; i++)
+        m += "[channel" + std::to_string(i + 1) + "]\ntemplate=complex\n\n";
+    return m;
+}
+}  // namespace
+
+// Every field's text ends clear of the field's right edge: a cut "%" leaves ink in the
+// last inner columns. The fields are found as the white runs of their top inner row.
+TEST_F(Window, ValueFieldsShowTheirWidestTextsWhole)
+{
+    write_file(dir + "/filesystem/devo10/models/model1.ini", extreme_channels_model());
+    HeadlessResult h = run_headless("wait 300\nprint channels\n", dir);
+    ASSERT_NE(h.out.find("channels: -15000 -10000 15000 10000 -10000 -15000 15000 -9900 -15000"),
+              std::string::npos) << h.out;
+    std::string win = start_program();
+    ASSERT_FALSE(win.empty()) << "no window appeared";
+    usleep(3000000);  // the fields follow the channels on the window's event checks
+    std::string ppm = sh(env + " import -window " + win + " -depth 8 ppm:-");
+    const size_t all = 576u * 218 * 3;
+    ASSERT_GE(ppm.size(), all);
+    const unsigned char *px = (const unsigned char *)ppm.data() + ppm.size() - all;
+    auto white = [&](int x, int y) { return px[(y * 576 + x) * 3] > 250; };
+    // top inner rows: six rows of input fields, then four rows of channel fields
+    const int rows[10] = {7, 27, 47, 67, 87, 107, 135, 155, 175, 195};
+    int fields = 0, long_texts = 0;
+    for (int top : rows) {
+        for (int x = 256; x < 576;) {
+            int a = x;
+            while (x < 576 && white(x, top))
+                x++;
+            if (x - a < 30) {
+                x++;
+                continue;
+            }
+            int b = x - 1;  // the field's last inner column
+            fields++;
+            int first_ink = -1, last_ink = -1;
+            for (int cx = a; cx <= b; cx++)
+                for (int y = top; y < top + 10; y++)
+                    if (px[(y * 576 + cx) * 3] < 100) {
+                        if (first_ink < 0)
+                            first_ink = cx;
+                        last_ink = cx;
+                    }
+            EXPECT_GT(first_ink, 0) << "a field at (" << a << ", " << top << ") shows nothing";
+            long_texts += last_ink - first_ink >= 40;
+            EXPECT_LE(last_ink, b - 2) << "text cut at the right edge of the field at (" << a
+                                       << ", " << top << ")";
+        }
+    }
+    EXPECT_EQ(fields, 24);
+    EXPECT_GE(long_texts, 12) << "the channels' -100.00% and +-150.00% are on show";
+}

@@ -62,6 +62,21 @@ TEST_F(LoadSave, LoadListStopsAtTheFirstGapAndNamesWhatItCan)
     EXPECT_STREQ(selected_text(), "Load...") << "back on Model setup";
 }
 
+// Five whole rows fit in the 51-pixel box; a sixth would lose its bottom pixel row, and
+// the highlight scrolled to the end must stay whole on screen.
+TEST_F(LoadSave, LoadListShowsWholeRowsAndTheLastHighlightWhole)
+{
+    for (int n = 4; n <= 8; n++)
+        put("models/model" + std::to_string(n) + ".ini", "name=M" + std::to_string(n) + "\n");
+    choose(1, 0);
+    EXPECT_EQ(list()->entries_per_page, 5);
+    taps(BUT_DOWN, 7);
+    pass();
+    EXPECT_EQ(list()->selected, 7);
+    EXPECT_EQ(list()->cur_pos, 3);
+    EXPECT_TRUE(golden_screen("load_models_end"));
+}
+
 TEST_F(LoadSave, HundredModelsAtMost)
 {
     for (int n = 4; n <= 255; n++)

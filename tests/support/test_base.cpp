@@ -12,6 +12,9 @@
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "emu/settings.h"
+#include "host/log_columns.h"
+#include "host/log_writer.h"
+#include "host/replay.h"
 #include "emu/sound.h"
 #include "gui/gui.h"
 #include "mixer/mixer.h"
@@ -96,6 +99,9 @@ void reset_later_modules(void)
     GUI_Reset();
     PAGE_Reset();  // page manager, gui_objs and pagemem
     SETTINGS_UseFile("");  // the data folder's emulator.ini, read again on next use
+    REPLAY_Reset();
+    LOGWRITE_Reset();
+    logcol_extra.clear();  // the pilot's column names
     FS_ForgetUnreadable();
 }
 }  // namespace
