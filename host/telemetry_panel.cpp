@@ -16,7 +16,7 @@
 
 namespace {
 const int ROWS = TELEM_DSM_LAST + (TELEM_GPS_LAST - TELEM_GPS_LAT + 1);
-const int ROW_H = 22, WIDTH = 300;
+const int ROW_H = 22, WIDTH = 360;
 
 struct Row {
     int n;  // value number, 0: row unused in this layout
@@ -38,7 +38,7 @@ u32 last_send;
 // Value number of row i in layout: the layout's values, then the GPS.
 int value_of_row(int i, int layout)
 {
-    int last = layout == TELEM_DSM ? TELEM_DSM_LAST : TELEM_DEVO_LAST;
+    int last = layout == TELEM_DSM ? (int)TELEM_DSM_LAST : (int)TELEM_DEVO_LAST;
     if (i < last)
         return i + 1;
     int gps = TELEM_GPS_LAT + (i - last);
@@ -57,7 +57,7 @@ void enter_cb(Fl_Widget *, void *data)
     r->sent = (s32)(u32)strtoll(r->value->value(), NULL, 10);
     SCRIPT_SetTelemetry(r->n, r->sent);
     r->send->value(1);
-    status->copy_label("");
+    status->copy_label((std::string(r->label) + " set to " + r->value->value()).c_str());
 }
 
 void send_cb(Fl_Widget *, void *data)
@@ -90,8 +90,12 @@ void layout_rows(void)
 void build(void)
 {
     window = new Fl_Window(WIDTH, ROW_H * (ROWS + 2) + 8, TPANEL_TITLE);
-    Fl_Box *head = new Fl_Box(4, 4, WIDTH - 8, ROW_H, "Send  Value       Enter sets it");
-    head->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    const struct { int x, w; const char *text; } heads[] = {
+        {2, 100, "Send"}, {104, 100, "Value"}, {208, 150, "Shown as"}};
+    for (const auto &h : heads) {
+        Fl_Box *b = new Fl_Box(h.x, 4, h.w, ROW_H, h.text);
+        b->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    }
     for (int i = 0; i < ROWS; i++) {
         Row &r = rows[i];
         int y = 4 + ROW_H * (i + 1);
@@ -99,23 +103,36 @@ void build(void)
         r.send->callback(send_cb, &r);
         r.name = new Fl_Box(30, y, 72, ROW_H - 2);
         r.name->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-        r.value = new Fl_Input(104, y, 92, ROW_H - 2);
+        r.value = new Fl_Input(104, y, 100, ROW_H - 2);
         r.value->when(FL_WHEN_ENTER_KEY_ALWAYS);
         r.value->callback(enter_cb, &r);
-        r.text = new Fl_Output(200, y, WIDTH - 204, ROW_H - 2);
+        r.text = new Fl_Output(208, y, WIDTH - 212, ROW_H - 2);
         r.text->clear_visible_focus();
     }
-    status = new Fl_Box(4, 4 + ROW_H * (ROWS + 1), WIDTH - 8, ROW_H);
+    status = new Fl_Box(4, 4 + ROW_H * (ROWS + 1), WIDTH - 8, ROW_H, "Enter sets a value");
     status->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
     window->end();
     layout_rows();
 }
 
+// Beside the transmitter's window, the first time.
+void place(void)
+{
+    for (Fl_Window *w = Fl::first_window(); w; w = Fl::next_window(w)) {
+        if (w != window) {
+            window->position(w->x() + w->w() + 12, w->y());
+            return;
+        }
+    }
+}
+
 void show(bool open)
 {
     if (open) {
-        if (!window)
+        if (!window) {
             build();
+            place();
+        }
         window->show();
     } else if (window) {
         window->hide();
