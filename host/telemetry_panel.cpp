@@ -16,7 +16,7 @@
 
 namespace {
 const int ROWS = TELEM_DSM_LAST + (TELEM_GPS_LAST - TELEM_GPS_LAT + 1);
-const int ROW_H = 22, WIDTH = 360;
+const int ROW_H = 22, WIDTH = 380;
 
 struct Row {
     int n;  // value number, 0: row unused in this layout
