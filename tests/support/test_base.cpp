@@ -13,6 +13,7 @@
 #include "emu/host.h"
 #include "emu/settings.h"
 #include "host/log_columns.h"
+#include "host/log_writer.h"
 #include "host/replay.h"
 #include "emu/sound.h"
 #include "gui/gui.h"
@@ -99,7 +100,9 @@ void reset_later_modules(void)
     PAGE_Reset();  // page manager, gui_objs and pagemem
     SETTINGS_UseFile("");  // the data folder's emulator.ini, read again on next use
     REPLAY_Reset();
+    LOGWRITE_Reset();
     logcol_extra.clear();  // the pilot's column names
+    FS_ForgetUnreadable();
 }
 }  // namespace
 
