@@ -8,12 +8,6 @@ list(REMOVE_ITEM WEB_EMU_SOURCES ${CMAKE_SOURCE_DIR}/emu/host_window.cpp
 add_library(kestrix_emu STATIC ${WEB_EMU_SOURCES})
 target_link_libraries(kestrix_emu PUBLIC kestrix_core)
 
-file(GLOB_RECURSE FW_SOURCES CONFIGURE_DEPENDS
-  core/*.cpp mixer/*.cpp services/*.cpp config/*.cpp protocol/*.cpp
-  screen/*.cpp gui/*.cpp pages/*.cpp)
-list(REMOVE_ITEM FW_SOURCES ${CORE_SOURCES})
-add_library(kestrix_fw STATIC ${FW_SOURCES})
-target_link_libraries(kestrix_fw PUBLIC kestrix_emu kestrix_core)
 foreach(lib kestrix_core kestrix_emu kestrix_fw)
   add_dependencies(${lib} kestrix_layer_check)
 endforeach()

@@ -56,6 +56,9 @@ int EMU_ThrottleInput(void);          // the input of the throttle stick in this
 void EMU_SetStick(int input, s32 value);  // input 1..4; value clamped to -10000..10000
 // Where a stick goes at reset: centre, the throttle stick at its low end.
 s16 EMU_StickRestValue(int input);
+// How many times set_stick_positions has run: a device holding a stick puts it back
+// after the reset at start-up.
+u32 EMU_StickResets(void);
 // The program's stick mode map (function 1..4 to input); NULL: the order of mode 1.
 extern u8 (*EMU_StickOfFunction)(u8 function);
 // Switches by their name (HOLD, FMODE, AIL DR, ELE DR; `_` for the blank) as an index of

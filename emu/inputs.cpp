@@ -133,11 +133,16 @@ int PWR_CheckPowerSwitch(void)
 
 void PWR_Shutdown(void) { HOST_Exit(0); }
 
+static u32 stick_resets;
+
+u32 EMU_StickResets(void) { return stick_resets; }
+
 void set_stick_positions(void)
 {
     for (int i = 0; i < 4; i++)
         gui.axis[i] = 5;
     gui.fine_set = 0;
+    stick_resets++;
     if (Transmitter.mode == MODE_1 || Transmitter.mode == MODE_3)
         gui.axis[0] = 0;  // right stick vertical is throttle
     else
@@ -239,7 +244,7 @@ void EMU_StepSwitch(int sw)
 
 void EMU_SetSwitch(int sw, int position)
 {
-    if (EMU_FindSwitch(EMU_SwitchName(sw)) >= 0 && EMU_SwitchPosition(sw) != (position ? 1 : 0))
+    if (sw >= 0 && sw < 4 && EMU_SwitchPosition(sw) != (position ? 1 : 0))
         EMU_StepSwitch(sw);
 }
 

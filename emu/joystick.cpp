@@ -12,8 +12,6 @@
 #include <SDL.h>
 #include <stdlib.h>
 #include <string.h>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -29,6 +27,7 @@ struct Device {
     std::vector<JoyEntry> entries;  // sources resolved to this device's parts
     std::vector<s32> last;          // per entry: stick value or switch state last read
     u32 buttons;                    // buttons it holds
+    u32 resets;                     // EMU_StickResets when its sticks were last set
 };
 
 enum JoyDevices enabled = JOY_OFF;
@@ -142,6 +141,12 @@ void update_buttons(void)
 
 void apply(Device &d)
 {
+    if (d.resets != EMU_StickResets()) {  // the reset put its sticks elsewhere
+        d.resets = EMU_StickResets();
+        for (size_t i = 0; i < d.entries.size(); i++)
+            if (d.entries[i].target_kind == JOYMAP_STICK)
+                d.last[i] = UNSET;
+    }
     u32 buttons = 0;
     for (size_t i = 0; i < d.entries.size(); i++) {
         const JoyEntry &e = d.entries[i];
@@ -164,15 +169,18 @@ void apply(Device &d)
 std::string read_mapping(void)
 {
     std::string path = mapping_file.empty() ? SETTINGS_DataPath(JOYMAP_FILE) : mapping_file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (SETTINGS_WriteFile(path, JOYMAP_DEFAULT_TEXT))
+    FILE *in = FS_OpenRead(path.c_str());
+    if (!in) {  // an unreadable file is named on the console and never written over
+        if (!FS_Exists(path.c_str()) && SETTINGS_WriteFile(path, JOYMAP_DEFAULT_TEXT))
             CONSOLE_Printf("Joystick mapping: wrote the defaults to %s\n", path.c_str());
         return JOYMAP_DEFAULT_TEXT;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof(buf), in)) > 0;)
+        text.append(buf, n);
+    fclose(in);
+    return text;
 }
 
 void plug_in(int index)
@@ -188,7 +196,8 @@ void plug_in(int index)
             SDL_JoystickClose(js);
             return;
         }
-    Device d = {js, NULL, id, SDL_JoystickName(js) ? SDL_JoystickName(js) : "?", {}, {}, 0};
+    Device d = {js, NULL, id, SDL_JoystickName(js) ? SDL_JoystickName(js) : "?", {}, {}, 0,
+                EMU_StickResets()};
     if (SDL_IsGameController(index))
         d.pad = SDL_GameControllerOpen(index);
     std::vector<JoySection> map = JOYMAP_Parse(read_mapping());

@@ -501,8 +501,8 @@ void GUI_HandleButtons(u8 enable)
         BUTTON_UnregisterCallback(&button_action);
 }
 
-// Enter presses the selected dialog button, Exit objModalButton; the other buttons pass
-// to the core's navigation.
+// Enter presses the selected dialog button, Exit objModalButton, Left and Right move
+// between the buttons; the other buttons pass to the core's navigation.
 static u8 _handle_modalbuttons_devo10(u32 button, u8 flags, void *data)
 {
     (void)data;
@@ -516,6 +516,16 @@ static u8 _handle_modalbuttons_devo10(u32 button, u8 flags, void *data)
     if (is_button(button, BUT_ENTER)) {
         objTOUCHED = objSELECTED ? objSELECTED : objModalButton;
         GUI_TouchRelease();
+        return 1;
+    }
+    // Left and Right step between the dialog's buttons like Up and Down (the core would
+    // only press a selected widget that takes them); once per press, not on the repeats.
+    const u8 sideways = is_button(button, BUT_LEFT) || is_button(button, BUT_RIGHT);
+    if (sideways && (!objSELECTED || objSELECTED->type == TYPE_BUTTON)) {
+        if (!(flags & BUTTON_LONGPRESS))
+            move_selection(is_button(button, BUT_RIGHT) ? GUI_GetNextSelectable(objSELECTED)
+                                                        : GUI_GetPrevSelectable(objSELECTED),
+                           1);
         return 1;
     }
     return 0;

@@ -163,6 +163,6 @@ void SCRIPT_RunJoystick(const char *args)
     else
         ok = JOY_SetVirtualHat((int)n, (int)part, (u8)value);
     if (!ok)
-        CONSOLE_Printf("joystick: cannot %s\n", args);
+        CONSOLE_Printf("joystick: no such device or part: %s\n", args);
     JOY_Poll();  // seen at once, not only at the next poll
 }

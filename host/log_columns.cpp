@@ -10,7 +10,7 @@
 std::vector<LogColumnName> logcol_extra;
 
 const char *const logcol_stick_names[4] = {"Ail", "Ele", "Thr", "Rud"};
-const char *const logcol_switch_names[4] = {"HOLD", "AILDR", "ELEDR", "FMODE"};
+const char *const logcol_switch_names[4] = {"SwHOLD", "SwAILDR", "SwELEDR", "SwFMODE"};
 
 namespace {
 // Names common in hobby logs; the firmware's own short names are known besides these.

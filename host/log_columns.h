@@ -52,4 +52,4 @@ s64 LOGCOL_Convert(LogKind kind, const std::string &unit, double number);
 
 // The log's own names for the writer: sticks, switches (as the inputs' HOLD, AIL DR ...).
 extern const char *const logcol_stick_names[4];   // Ail Ele Thr Rud
-extern const char *const logcol_switch_names[4];  // HOLD AILDR ELEDR FMODE
+extern const char *const logcol_switch_names[4];  // SwHOLD SwAILDR SwELEDR SwFMODE

@@ -4,6 +4,7 @@
 #include "core/console.h"
 #include "emu/emu.h"
 #include "emu/host.h"
+#include "host/log_writer.h"
 #include "emu/joystick.h"
 #include "host/replay.h"
 #include <ctype.h>
@@ -143,6 +144,7 @@ void SCRIPT_Wait(u32 ms) { wait_left += ms; }
 void SCRIPT_Step(void)
 {
     REPLAY_Poll();
+    LOGWRITE_Poll();
     while (wait_left == 0) {
         if (pos >= lines.size())
             HOST_Exit(0);

@@ -37,4 +37,6 @@ int SCRIPT_ParseKey(const char *name, int *text, int *keycode, int *shift);
 
 // Screen output shared with tests.
 void SCRIPT_PrintScreen(void);
-int SCRIPT_WriteScreenshot(const char *path);  // .png or .pbm; 0 on failure
+#define SCREENSHOT_MAX_SCALE 4
+// .png or .pbm, each LCD pixel scale x scale (1..4); 0 on failure.
+int SCRIPT_WriteScreenshot(const char *path, int scale = 1);

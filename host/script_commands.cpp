@@ -9,6 +9,7 @@
 #include "host/gui_view.h"
 #include "host/input_script.h"
 #include "host/radio_script.h"
+#include "host/log_writer.h"
 #include "host/replay.h"
 #include "host/telemetry_script.h"
 #include "host/script.h"
@@ -101,11 +102,31 @@ void run_print_screen(const char *) { SCRIPT_PrintScreen(); }
 void run_print_page(const char *) { PAGE_PrintState(); }
 void run_print_gui(const char *) { SCRIPT_PrintGui(); }
 
-const char *check_screenshot(const char *args)
+static int is_picture_name(const char *name, size_t n)
+{
+    return n >= 5 && (!strncmp(name + n - 4, ".png", 4) || !strncmp(name + n - 4, ".pbm", 4));
+}
+
+// "FILE" or "FILE SCALE": the file name into path, the scale (1 when not given); 0 when
+// the name is not a picture's or the scale is not 1..4.
+static int screenshot_args(const char *args, std::string *path, int *scale)
 {
     size_t n = strlen(args);
-    if (n < 5 || (strcmp(args + n - 4, ".png") && strcmp(args + n - 4, ".pbm")))
-        return "screenshot needs a .png or .pbm file name";
+    *scale = 1;
+    if (n >= 7 && args[n - 2] == ' ' && is_picture_name(args, n - 2)) {
+        *scale = args[n - 1] - '0';
+        n -= 2;
+    }
+    *path = std::string(args, n);
+    return is_picture_name(args, n) && *scale >= 1 && *scale <= SCREENSHOT_MAX_SCALE;
+}
+
+const char *check_screenshot(const char *args)
+{
+    std::string path;
+    int scale;
+    if (!screenshot_args(args, &path, &scale))
+        return "screenshot needs a .png or .pbm file name and a scale of 1 to 4";
     return NULL;
 }
 
@@ -174,11 +195,15 @@ void run_replay(const char *args)
 }
 
 void run_print_replay(const char *) { REPLAY_Print(); }
+void run_print_log(const char *) { LOGWRITE_Print(); }
 
 void run_screenshot(const char *args)
 {
-    if (!SCRIPT_WriteScreenshot(args))
-        CONSOLE_Printf("screenshot: cannot write '%s'\n", args);
+    std::string path;
+    int scale;
+    screenshot_args(args, &path, &scale);
+    if (!SCRIPT_WriteScreenshot(path.c_str(), scale))
+        CONSOLE_Printf("screenshot: cannot write '%s'\n", path.c_str());
 }
 }  // namespace
 
@@ -207,6 +232,7 @@ const struct ScriptCommand script_commands[] = {
     {"battery", SCRIPT_CheckBattery, SCRIPT_RunBattery},
     {"replay", check_replay, run_replay},
     {"print replay", check_none, run_print_replay},
+    {"print log", check_none, run_print_log},
     {"stick", SCRIPT_CheckStick, SCRIPT_RunStick},
     {"switch", SCRIPT_CheckSwitch, SCRIPT_RunSwitch},
     {"joystick", SCRIPT_CheckJoystick, SCRIPT_RunJoystick},

@@ -26,7 +26,9 @@ var Kestrix = (function () {
     consoleLines.push(line);
     if (consoleLines.length > 200)
       consoleLines.shift();
-    $('console').textContent = consoleLines.join('\n');
+    var box = $('console');
+    box.textContent = consoleLines.join('\n');
+    box.scrollTop = box.scrollHeight;
   }
 
   // The window's layout: inputs in two columns of six, channels in three of four.

@@ -1,7 +1,7 @@
 // The program run headless: command line, script errors, keys to inputs, start-up paths.
 #include "tests/support/headless.h"
+#include "tests/support/png_text.h"
 #include <gtest/gtest.h>
-#include <png.h>
 #include <algorithm>
 #include <sstream>
 #include <string.h>
@@ -35,7 +35,9 @@ TEST(Script, MalformedLineStopsBeforeAnythingRuns)
         {"press Space\n", "script:1: unknown key\n"},
         {"wait 5\nclose maybe\n", "script:2: close needs 'save' or 'nosave'\n"},
         {"print inputs now\n", "script:1: unexpected argument\n"},
-        {"screenshot shot.gif\n", "script:1: screenshot needs a .png or .pbm file name\n"},
+        {"screenshot shot.gif\n", "script:1: screenshot needs a .png or .pbm file name and a scale of 1 to 4\n"},
+        {"screenshot shot.png 5\n", "script:1: screenshot needs a .png or .pbm file name and a scale of 1 to 4\n"},
+        {"screenshot shot.png x\n", "script:1: screenshot needs a .png or .pbm file name and a scale of 1 to 4\n"},
     };
     for (const auto &c : cases) {
         HeadlessResult r = run_headless(c.script);
@@ -137,23 +139,10 @@ TEST(Screen, PrintAndScreenshotShowTheSameLcd)
     std::string png = read_file(dir + "/s.png");
     ASSERT_EQ(png.substr(1, 3), "PNG");
     // Decoded, it is the same picture: dark pixels black, the others the window's grey.
-    png_image image;
-    memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
-    ASSERT_EQ(128u, image.width);
-    ASSERT_EQ(64u, image.height);
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<unsigned char> grey(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, NULL, grey.data(), 0, NULL));
-    std::string decoded;
-    for (int y = 0; y < 64; y++) {
-        for (int x = 0; x < 128; x++) {
-            unsigned char g = grey[y * 128 + x];
-            decoded += g == 0x00 ? '#' : g == 0xAA ? '.' : '?';
-        }
-        decoded += '\n';
-    }
+    unsigned w = 0, h = 0;
+    std::string decoded = png_as_text(png, &w, &h);
+    EXPECT_EQ(w, 128u);
+    EXPECT_EQ(h, 64u);
     EXPECT_EQ(rows, decoded);
     EXPECT_LT(png.size(), 128u * 64u) << "compressed, not stored";
 }

@@ -96,7 +96,7 @@ TEST(Joystick, UnpluggedDeviceLeavesItsSticksAtRestAndLetsGoOfItsButtons)
     EXPECT_EQ(sticks(r.out, 1), (std::vector<int>{6000, -10000, 10000, 0}));
     // Enter was let go with the unplug: a press and release opens the main menu
     EXPECT_NE(r.out.find("page: 1 Main menu"), std::string::npos) << page_views(r.out);
-    EXPECT_NE(r.out.find("joystick: cannot axis 1 0 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("joystick: no such device or part: axis 1 0 0\n"), std::string::npos) << r.out;
     EXPECT_EQ(sticks(r.out, 2)[2], -5000) << "the second pad still works";
 }
 
@@ -257,4 +257,17 @@ TEST(ScriptInputs, MalformedLinesStopTheRun)
         EXPECT_EQ(r.err.rfind(std::string("script:2: ") + c.err, 0), 0u) << c.line << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.line;
     }
+}
+
+TEST(Joystick, PluggedInAtPowerOnKeepsItsSticksThroughTheStickReset)
+{
+    // the first lines run before the main loop's first pass, which puts the sticks to rest
+    HeadlessResult r = run_headless("joystick attach gamepad\n"
+                                    "joystick axis 1 0 16384\n"
+                                    "joystick axis 1 1 -32768\n"
+                                    "wait 300\n"
+                                    "print inputs\n",
+                                    data_with_mapping(""));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(sticks(r.out, 0), (std::vector<int>{0, 10000, 0, 5000}));
 }

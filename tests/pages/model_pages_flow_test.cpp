@@ -239,3 +239,58 @@ TEST(ModelPagesFlow, SmoothFivePointCurveEditedAndSaved)
 }
 
 }  // namespace
+
+namespace {
+// Model setup of the trainer made a helicopter, then Right on "Mixer GUI": the trainer's
+// mixers do not fit the standard mixer, so the reset question opens.
+const std::string to_reset_question = to_model_setup + "key Down\nkey Down\nkey Down\nkey Left\n" +
+                                      "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+                                      "key Down\nkey Right\n";
+
+// The text of the selected button in a `print gui` block.
+std::string selected_button(const std::string &block)
+{
+    std::smatch m;
+    static const std::regex sel("(^|\n) *button \\d+ \\d+ \\d+ \\d+ \\* ([^\n]*)");
+    return std::regex_search(block, m, sel) ? m[2].str() : "(none)";
+}
+}  // namespace
+
+// In a dialog Left and Right move between its buttons, wrapping round as Up and Down do.
+TEST(ModelPagesFlow, DialogButtonsMoveWithLeftAndRight)
+{
+    Flow f;
+    HeadlessResult r = f.run(to_reset_question + "wait 100\nprint gui\n"
+                             "key Right\nprint gui\nkey Right\nprint gui\n"
+                             "key Left\nprint gui\nkey Left\nprint gui\n"
+                             "press Right\nwait 1200\nrelease Right\nwait 50\nprint gui\n"
+                             "key Up\nprint gui\n");
+    ASSERT_NE(gui(r.out, 0).find("Model needs reset / for standard mixer"), std::string::npos)
+        << gui(r.out, 0);
+    const char *const want[] = {"Cancel", "Ok", "Cancel", "Ok", "Cancel",
+                                "Ok",  // a held Right moves once
+                                "Cancel"};
+    for (int i = 0; i < 7; i++)
+        EXPECT_EQ(selected_button(gui(r.out, i)), want[i]) << "step " << i << "\n" << gui(r.out, i);
+}
+
+// The model menu lists other entries once the model is standard; Exit still comes back to
+// the entry the pilot came from.
+TEST(ModelPagesFlow, ExitAfterTheResetQuestionSelectsModelSetupAgain)
+{
+    struct Case {
+        const char *answer;  // keys on the question, Cancel selected
+        const char *mode;
+    } cases[] = {
+        {"key Left\nkey Return\n", "mixermode=Standard"},  // Ok: reset for the standard mixer
+        {"key Return\n", "mixermode=Advanced"},            // Cancel
+    };
+    for (const Case &c : cases) {
+        Flow f;
+        HeadlessResult r = f.run(to_reset_question + "wait 100\n" + c.answer +
+                                 "wait 100\nkey Escape\nwait 100\nprint page\nprint model\n");
+        EXPECT_NE(r.out.find("page: 1 Model menu\nselected: Model setup\n"), std::string::npos)
+            << c.answer << r.out.substr(r.out.find("page:"));
+        EXPECT_NE(r.out.find(c.mode), std::string::npos) << c.answer;
+    }
+}

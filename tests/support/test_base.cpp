@@ -14,6 +14,7 @@
 #include "emu/joystick.h"
 #include "emu/settings.h"
 #include "host/log_columns.h"
+#include "host/log_writer.h"
 #include "host/replay.h"
 #include "emu/sound.h"
 #include "gui/gui.h"
@@ -102,7 +103,9 @@ void reset_later_modules(void)
     SETTINGS_UseFile("");  // the data folder's emulator.ini, read again on next use
     JOY_Reset();
     REPLAY_Reset();
+    LOGWRITE_Reset();
     logcol_extra.clear();  // the pilot's column names
+    FS_ForgetUnreadable();
 }
 }  // namespace
 

@@ -90,6 +90,9 @@ async function withFixture(page, files) {
     Module.storeData(done);
   }), files);
   await reload(page);
+  for (const [rel, text] of Object.entries(files))
+    assert.equal(await page.evaluate((rel) => Module.FS.readFile('/kestrix/filesystem/devo10/' + rel,
+      { encoding: 'utf8' }), rel), text, `${rel} came back from the storage`);
 }
 
 // The headless program's screenshots (as 0/1 strings) after each part of the script.
