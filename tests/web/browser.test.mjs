@@ -204,6 +204,43 @@ test('a model file loaded from disk replaces the chosen slot and survives a relo
   await page.close();
 });
 
+// Downloads land in a folder of the test; resolves to the bytes of the file once complete.
+async function download(page, button, name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrix-down-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+  await page.click(button);
+  const file = path.join(dir, name);
+  for (let i = 0; i < 100 && !fs.existsSync(file); i++)
+    await new Promise((r) => setTimeout(r, 100));
+  assert.ok(fs.existsSync(file), `${name} downloaded`);
+  return file;
+}
+
+test('the downloads hold the running model and the whole data folder', async () => {
+  const page = await openPage();
+  await withFixture(page, { 'models/model1.ini': MODEL1 });
+  await ticked(page, 300);
+  const stored = (rel) => page.evaluate((rel) => Module.FS.readFile('/kestrix/filesystem/devo10/' + rel,
+    { encoding: 'utf8' }), rel);
+  const model = await download(page, '#download-model', 'model1.ini');
+  assert.equal(fs.readFileSync(model, 'utf8'), await stored('models/model1.ini'));
+  const zip = await download(page, '#download-all', 'kestrix-data.zip');
+  const check = spawnSync('unzip', ['-t', zip]);
+  assert.equal(check.status, 0, String(check.stdout));
+  const listed = spawnSync('unzip', ['-Z1', zip]).stdout.toString().trim().split('\n');
+  const filesBelow = (dir, rel = '') => fs.readdirSync(path.join(dir, rel), { withFileTypes: true })
+    .flatMap((e) => e.isDirectory() ? filesBelow(dir, rel + e.name + '/') : [rel + e.name]);
+  const shipped = filesBelow(path.join(SOURCE, 'filesystem/devo10'));
+  assert.ok(shipped.includes('media/config.ini'));
+  for (const f of shipped)
+    assert.ok(listed.includes('filesystem/devo10/' + f), `${f} in the zip`);
+  for (const rel of ['tx.ini', 'models/model1.ini', 'media/config.ini'])
+    assert.equal(spawnSync('unzip', ['-p', zip, 'filesystem/devo10/' + rel]).stdout.toString(), await stored(rel));
+  noProblems(page);
+  await page.close();
+});
+
 test('the tick keeps to the browser clock', async () => {
   const page = await openPage();
   await new Promise((r) => setTimeout(r, 3000));
