@@ -256,6 +256,27 @@ test('a game controller moves the sticks', async () => {
   await page.close();
 });
 
+test('a trim beeps through Web Audio', async () => {
+  const page = await openPage();
+  await ticked(page, 300);
+  // What the audio processor takes from the beeper, watched on its way.
+  await page.evaluate(() => {
+    const fill = Module._WEB_SoundFill;
+    window.heard = { frames: 0, peak: 0 };
+    Module._WEB_SoundFill = (n) => {
+      const done = fill(n), at = Module._WEB_SoundBuffer() >> 2;
+      for (let i = 0; i < 2 * n; i++)
+        heard.peak = Math.max(heard.peak, Math.abs(Module.HEAPF32[at + i]));
+      heard.frames += n;
+      return done;
+    };
+  });
+  await keys(page, 'key Q');  // TRIMLV+
+  await page.waitForFunction(() => heard.peak > 0.01, { timeout: 5000 });
+  noProblems(page);
+  await page.close();
+});
+
 // Downloads land in a folder of the test; resolves to the bytes of the file once complete.
 async function download(page, button, name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrix-down-'));
