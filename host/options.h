@@ -9,6 +9,8 @@ struct HostOptions {
     u32 clock_start;         // virtual clock start
     int seed_set;
     u32 seed;
+    const char *replay;      // flight log to replay once the radio has started, or NULL
+    u32 replay_speed;        // thousandths
 };
 extern struct HostOptions host_options;
 

@@ -273,3 +273,24 @@ TEST(ModelPagesFlow, DialogButtonsMoveWithLeftAndRight)
     for (int i = 0; i < 7; i++)
         EXPECT_EQ(selected_button(gui(r.out, i)), want[i]) << "step " << i << "\n" << gui(r.out, i);
 }
+
+// The model menu lists other entries once the model is standard; Exit still comes back to
+// the entry the pilot came from.
+TEST(ModelPagesFlow, ExitAfterTheResetQuestionSelectsModelSetupAgain)
+{
+    struct Case {
+        const char *answer;  // keys on the question, Cancel selected
+        const char *mode;
+    } cases[] = {
+        {"key Left\nkey Return\n", "mixermode=Standard"},  // Ok: reset for the standard mixer
+        {"key Return\n", "mixermode=Advanced"},            // Cancel
+    };
+    for (const Case &c : cases) {
+        Flow f;
+        HeadlessResult r = f.run(to_reset_question + "wait 100\n" + c.answer +
+                                 "wait 100\nkey Escape\nwait 100\nprint page\nprint model\n");
+        EXPECT_NE(r.out.find("page: 1 Model menu\nselected: Model setup\n"), std::string::npos)
+            << c.answer << r.out.substr(r.out.find("page:"));
+        EXPECT_NE(r.out.find(c.mode), std::string::npos) << c.answer;
+    }
+}

@@ -102,6 +102,7 @@ void reset_later_modules(void)
     REPLAY_Reset();
     LOGWRITE_Reset();
     logcol_extra.clear();  // the pilot's column names
+    FS_ForgetUnreadable();
 }
 }  // namespace
 
