@@ -5,6 +5,7 @@
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "host/log_writer.h"
+#include "emu/joystick.h"
 #include "host/replay.h"
 #include <ctype.h>
 #include <stdio.h>
@@ -152,7 +153,13 @@ void SCRIPT_Step(void)
     }
 }
 
-// Called once per virtual millisecond by the headless host.
-void SCRIPT_TickDone(void) { wait_left--; }
+// Called once per virtual millisecond by the headless host; the game controllers are
+// polled as often as in the window.
+void SCRIPT_TickDone(void)
+{
+    wait_left--;
+    if (CLOCK_getms() % JOY_POLL_MS == 0)
+        JOY_Poll();
+}
 
 const struct HeadlessDriver script_driver = {SCRIPT_Step, SCRIPT_TickDone, SCRIPT_ApplyLeading};

@@ -7,6 +7,7 @@
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "host/gui_view.h"
+#include "host/input_script.h"
 #include "host/radio_script.h"
 #include "host/log_writer.h"
 #include "host/replay.h"
@@ -232,5 +233,8 @@ const struct ScriptCommand script_commands[] = {
     {"replay", check_replay, run_replay},
     {"print replay", check_none, run_print_replay},
     {"print log", check_none, run_print_log},
+    {"stick", SCRIPT_CheckStick, SCRIPT_RunStick},
+    {"switch", SCRIPT_CheckSwitch, SCRIPT_RunSwitch},
+    {"joystick", SCRIPT_CheckJoystick, SCRIPT_RunJoystick},
     {NULL, NULL, NULL},
 };
