@@ -1,6 +1,7 @@
 // The emulator's settings file: kept as its lines, so a rewrite changes only what was set.
 #include "emu/settings.h"
 #include "core/console.h"
+#include "core/hardware.h"
 #include "emu/emu.h"
 #include <errno.h>
 #include <fcntl.h>
@@ -28,13 +29,23 @@ void load(void)
         return;
     loaded = true;
     lines.clear();
-    std::ifstream in(file_path());
+    FILE *in = FS_OpenRead(file_path().c_str());
+    if (!in)
+        return;
     std::string line;
-    while (std::getline(in, line)) {
+    for (int c; (c = getc(in)) != EOF;) {
+        if (c != '\n') {
+            line += (char)c;
+            continue;
+        }
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);
+        line.clear();
     }
+    if (!line.empty())
+        lines.push_back(line);
+    fclose(in);
 }
 
 std::string trim(const std::string &s)
@@ -82,14 +93,30 @@ int sync_folder(const std::string &path)
     return ok;
 }
 
-// The whole file through path.tmp; the old file stays on any failure.
 bool write_all(void)
 {
-    std::string path = file_path(), tmp = path + ".tmp";
-    FILE *fh = fopen(tmp.c_str(), "w");
+    std::string text;
+    for (const std::string &l : lines)
+        text += l + "\n";
+    return SETTINGS_WriteFile(file_path(), text);
+}
+}  // namespace
+
+// Through a new temporary file; the old file stays on any failure.
+bool SETTINGS_WriteFile(const std::string &path, const std::string &text)
+{
+    if (!FS_MayReplace(path.c_str()))
+        return false;
+    char tmp[4200];
+    int fd = FS_CreateTemporary(path.c_str(), tmp, sizeof(tmp));
+    FILE *fh = fd < 0 ? NULL : fdopen(fd, "w");
+    if (fd >= 0 && !fh) {
+        close(fd);
+        remove(tmp);
+    }
     const char *step = fh ? NULL : "open";
-    for (size_t i = 0; fh && i < lines.size(); i++)
-        fprintf(fh, "%s\n", lines[i].c_str());
+    if (fh)
+        fwrite(text.data(), 1, text.size(), fh);
     if (!step && (fflush(fh) != 0 || ferror(fh)))
         step = "write";
     if (!step && fsync(fileno(fh)) != 0)
@@ -99,21 +126,21 @@ bool write_all(void)
         step = "close";
         err = errno;
     }
-    if (!step && rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!step && rename(tmp, path.c_str()) != 0) {
         step = "rename";
         err = errno;
     }
     if (step) {
         if (fh)
-            remove(tmp.c_str());
+            remove(tmp);
         CONSOLE_Printf("Couldn't save %s (%s failed: %s)\n", path.c_str(), step,
                        strerror(err ? err : EIO));
         return false;
     }
     sync_folder(path);
+    FS_RemoveTemporaries(path.c_str());
     return true;
 }
-}  // namespace
 
 IniLineKind SETTINGS_SplitLine(const std::string &line, std::string *name, std::string *value)
 {

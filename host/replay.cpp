@@ -6,6 +6,7 @@
 #include "host/log_reader.h"
 #include "host/options.h"
 #include "host/service_commands.h"
+#include "protocol/protocol.h"
 #include "services/telemetry.h"
 #include <ctype.h>
 #include <string.h>
@@ -23,6 +24,8 @@ struct Replay {
     std::vector<u8> layout_reported;  // per column: bit L = its missing value in layout L told
 };
 Replay replay;
+std::string waiting_file;  // REPLAY_StartWhenReady
+u32 waiting_speed;
 
 // The values the replay played last, which the tick puts back (bit n of held_mask).
 s32 held[TELEM_GPS_LAST + 1];
@@ -139,8 +142,19 @@ bool REPLAY_Start(const char *path, u32 speed_milli)
     return true;
 }
 
+void REPLAY_StartWhenReady(const char *path, u32 speed_milli)
+{
+    waiting_file = path;
+    waiting_speed = speed_milli;
+}
+
 void REPLAY_Poll(void)
 {
+    if (!waiting_file.empty() && (PROTOCOL_State() & PROTO_READY)) {
+        std::string file = waiting_file;
+        waiting_file.clear();
+        REPLAY_Start(file.c_str(), waiting_speed);
+    }
     if (!replay.running)
         return;
     u64 reached = log_elapsed();
@@ -198,5 +212,6 @@ void REPLAY_Print(void)
 void REPLAY_Reset(void)
 {
     replay = Replay();
+    waiting_file.clear();
     held_mask = 0;
 }

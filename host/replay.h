@@ -15,7 +15,9 @@ u32 REPLAY_ParseSpeed(const char *text);
 // "replay: FILE:LINE: message" and plays its first row now. False with "replay: cannot
 // read 'FILE'" when there is no such file. A replay that runs is replaced.
 bool REPLAY_Start(const char *path, u32 speed_milli);
-// Plays every row that is due by now.
+// REPLAY_Start once the radio has started (a protocol's start clears the telemetry).
+void REPLAY_StartWhenReady(const char *path, u32 speed_milli);
+// Plays every row that is due by now (and starts a replay that waits for the radio).
 void REPLAY_Poll(void);
 // Milliseconds until the next row is due (0: due now), or -1 when no replay runs.
 long REPLAY_NextDueMs(void);

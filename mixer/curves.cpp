@@ -45,17 +45,37 @@ static s32 deadband(s32 x, const s8 *p)
     return ((1000 * u - 10000 * k) / (1000 - k)) * 10000 / u;
 }
 
-// Straight segments interpolated in whole percent between whole-percent breakpoints.
-static s32 points_straight(s32 x, const s8 *p, int n)
+// Breakpoints of the straight segments: the whole-percent value of k * s - 10000 (rounded
+// toward zero), k = 0..N-1. Segment i runs from at[i] to at[i + 1].
+template <int N> struct Breakpoints {
+    s32 at[N];
+};
+template <int N> static constexpr Breakpoints<N> make_breakpoints()
 {
-    s32 s = 20000 / (n - 1);
-    for (int i = 0; i < n - 1; i++) {
-        s32 x0 = ((i * s - 10000) / 100) * 100;
-        s32 x1 = ((i * s - 10000 + s) / 100) * 100;
-        if (x0 <= x && x <= x1)
-            return ((x - x0) * (p[i + 1] - p[i]) / (x1 - x0) + p[i]) * 100;
-    }
-    return p[n - 1] * 100;
+    Breakpoints<N> b{};
+    for (int k = 0; k < N; k++)
+        b.at[k] = ((k * (20000 / (N - 1)) - 10000) / 100) * 100;
+    return b;
+}
+template <int N> static constexpr Breakpoints<N> breakpoints = make_breakpoints<N>();
+
+// Straight segments interpolated in whole percent between whole-percent breakpoints. The
+// first segment holding x counts; above the last breakpoint (9900 for 7 points) the last
+// point holds. The rounding moves a breakpoint by less than 1 %, so the segment is found
+// from the even spacing and at most one step.
+template <int N> static s32 points_straight(s32 x, const s8 *p)
+{
+    const s32 *bp = breakpoints<N>.at;
+    int i = (x + 10000 - 1) / (20000 / (N - 1));  // -1 / s is 0
+    if (i > N - 2)
+        i = N - 2;
+    if (i > 0 && x <= bp[i])
+        i--;
+    else if (i < N - 2 && x > bp[i + 1])
+        i++;
+    if (x > bp[i + 1])
+        return p[N - 1] * 100;
+    return ((x - bp[i]) * (p[i + 1] - p[i]) / (bp[i + 1] - bp[i]) + p[i]) * 100;
 }
 
 // Tangent at point k of N in 1024ths of a percent per percent: the mean of the
@@ -142,32 +162,60 @@ static s32 clamp_input(s32 value)
 }
 
 template <int N>
-static s16 points_smooth_cached(s32 value, const struct Curve *curve, struct CurveTangents *cache)
+static s16 points_smooth_cached(s32 value, const struct Curve *curve,
+                                const struct CurveCache *cache)
 {
-    // The whole record is compared, so any change (an edit, a load, a copy into the slot)
-    // derives the tangents again before they are used. The curve bytes are stored last: a
-    // pass that interrupts this one half-way finds them unequal and derives again itself.
-    if (memcmp(&cache->curve, curve, sizeof(*curve)) != 0) {
-        derive_tangents<N>(curve->points, cache->m);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        cache->curve = *curve;
-    }
     s32 x = clamp_input(value);
     int i = segment<N>(x);
     return (s16)spline<N>(x, curve->points, i, cache->m[i], cache->m[i + 1]);
 }
 
-// By point count, from 3 points (type CURVE_3POINT) up.
-static s16 (*const smooth_cached[])(s32, const struct Curve *, struct CurveTangents *) = {
-    points_smooth_cached<3>, points_smooth_cached<5>, points_smooth_cached<7>,
-    points_smooth_cached<9>, points_smooth_cached<11>, points_smooth_cached<13>,
+static s16 evaluate_plain(s32 value, const struct Curve *curve, const struct CurveCache *)
+{
+    return CURVE_Evaluate(value, curve);
+}
+
+// By CurveCache.kind: 0 any curve from its points alone, 1.. the smooth point curves
+// from 3 points (type CURVE_3POINT) up.
+static s16 (*const evaluate_kind[])(s32, const struct Curve *, const struct CurveCache *) = {
+    evaluate_plain,          points_smooth_cached<3>,  points_smooth_cached<5>,
+    points_smooth_cached<7>, points_smooth_cached<9>,  points_smooth_cached<11>,
+    points_smooth_cached<13>,
 };
+static void (*const derive_kind[])(const s8 *, s16 *) = {
+    NULL,               derive_tangents<3>, derive_tangents<5>,  derive_tangents<7>,
+    derive_tangents<9>, derive_tangents<11>, derive_tangents<13>,
+};
+
+// Kept out of CURVE_EvaluateCached, which then needs no registers saved for a call.
+__attribute__((noinline)) static s16 derive_and_evaluate(s32 value, const struct Curve *curve,
+                                                         struct CurveCache *cache)
+{
+    unsigned n = curve->type - CURVE_3POINT;
+    u8 kind = curve->smooth && n <= CURVE_13POINT - CURVE_3POINT ? (u8)(n + 1) : 0;
+    if (kind)
+        derive_kind[kind](curve->points, cache->m);
+    cache->kind = kind;
+    // The curve bytes are stored last: a pass that interrupts this one half-way finds them
+    // unequal and derives the tangents again itself.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    cache->curve = *curve;
+    return evaluate_kind[kind](value, curve, cache);
+}
 
 static s32 points_curve(s32 x, const struct Curve *c)
 {
     const s8 *p = c->points;
-    if (!c->smooth)
-        return points_straight(x, p, 2 * c->type - 15);
+    if (!c->smooth) {
+        switch (c->type) {
+        case CURVE_3POINT: return points_straight<3>(x, p);
+        case CURVE_5POINT: return points_straight<5>(x, p);
+        case CURVE_7POINT: return points_straight<7>(x, p);
+        case CURVE_9POINT: return points_straight<9>(x, p);
+        case CURVE_11POINT: return points_straight<11>(x, p);
+        default: return points_straight<13>(x, p);
+        }
+    }
     switch (c->type) {
     case CURVE_3POINT: return points_smooth<3>(x, p);
     case CURVE_5POINT: return points_smooth<5>(x, p);
@@ -207,12 +255,13 @@ s16 CURVE_Evaluate(s32 value, const struct Curve *curve)
     }
 }
 
-s16 CURVE_EvaluateCached(s32 value, const struct Curve *curve, struct CurveTangents *cache)
+s16 CURVE_EvaluateCached(s32 value, const struct Curve *curve, struct CurveCache *cache)
 {
-    unsigned n = curve->type - CURVE_3POINT;
-    if (!curve->smooth || n > CURVE_13POINT - CURVE_3POINT)
-        return CURVE_Evaluate(value, curve);
-    return smooth_cached[n](value, curve, cache);
+    // The whole record is compared, so any change (an edit, a load, a copy into the slot)
+    // derives the tangents again before they are used.
+    if (memcmp(&cache->curve, curve, sizeof(*curve)) != 0)
+        return derive_and_evaluate(value, curve, cache);
+    return evaluate_kind[cache->kind](value, curve, cache);
 }
 
 const char *CURVE_GetName(char *buf, const struct Curve *curve)

@@ -16,7 +16,7 @@ static const u8 stick_map[4][NUM_STICKS] = {
 static s32 clamp16(s32 v) { return v > 32767 ? 32767 : v < -32768 ? -32768 : v; }
 
 // Tangents of each slot's curve, checked against the curve at every use.
-static struct CurveTangents slot_tangents[NUM_MIXERS];
+static struct CurveCache slot_curves[NUM_MIXERS];
 
 // The steps below come in two forms. The pass (PASS) takes its trims once and keeps each
 // slot's curve tangents; outside it (the mixer editor's preview of its copies, the limit
@@ -30,7 +30,7 @@ void MIXER_Init(void)
 {
     memset(raw, 0, sizeof(raw));
     memset(Channels, 0, sizeof(Channels));
-    memset(slot_tangents, 0, sizeof(slot_tangents));
+    memset(slot_curves, 0, sizeof(slot_curves));
 }
 
 u8 MIXER_MapChannel(u8 input)
@@ -107,7 +107,7 @@ static s32 delay_mux(s32 v, s32 t, const s16 *orig)
 
 template <bool PASS>
 static inline void apply_mixer(const struct Mixer *m, s16 *raw, const s16 *orig,
-                               const struct PassTrims *trims, struct CurveTangents *tangents)
+                               const struct PassTrims *trims, struct CurveCache *cache)
 {
     u8 src = SRC_NUM(m->src);
     if (src == SRC_NONE || src > NUM_SOURCES || m->dest >= NUM_CHANNELS)
@@ -115,7 +115,7 @@ static inline void apply_mixer(const struct Mixer *m, s16 *raw, const s16 *orig,
     if (!switch_is_on(m->sw, raw))
         return;
     s32 v = SRC_IS_INV(m->src) ? (s16)-raw[src] : raw[src];
-    v = PASS ? CURVE_EvaluateCached(v, &m->curve, tangents) : CURVE_Evaluate(v, &m->curve);
+    v = PASS ? CURVE_EvaluateCached(v, &m->curve, cache) : CURVE_Evaluate(v, &m->curve);
     v = v * m->scalar / 100 + m->offset * 100;
     s32 d = raw[m->dest + SRC_CH1];
     switch (m->muxtype) {
@@ -147,7 +147,7 @@ template <bool PASS> static void eval_mixers(s16 *raw, const struct PassTrims *t
         if (SRC_NUM(m->src) == SRC_NONE)
             break;
         if (m->dest < NUM_CHANNELS)
-            apply_mixer<PASS>(m, raw, &orig[m->dest], trims, &slot_tangents[i]);
+            apply_mixer<PASS>(m, raw, &orig[m->dest], trims, &slot_curves[i]);
     }
 }
 
@@ -189,8 +189,8 @@ s16 MIXER_CreateCyclicOutput(const s16 *raw, u8 n)
 }
 
 template <bool PASS>
-static inline s32 apply_limits(u8 ch, const struct Limit *limit, const s16 *raw, const s16 *previous,
-                        u8 flags, const struct PassTrims *trims)
+static inline s32 apply_limits(u8 ch, const struct Limit *limit, const s16 *raw,
+                               const s16 *previous, u8 flags, const struct PassTrims *trims)
 {
     if (ch > MIXER_MAX_CHANNEL_INDEX)
         return 0;
@@ -277,7 +277,8 @@ void MIXER_CalcChannels(void)
     for (u8 i = 0; i < NUM_OUT_CHANNELS; i++) {
         int j = ppm_of[i];
         if (j < 0 || !trainer)
-            Channels[i] = (s16)apply_limits<true>(i, &Model.limits[i], raw, Channels, APPLY_ALL, &trims);
+            Channels[i] =
+                (s16)apply_limits<true>(i, &Model.limits[i], raw, Channels, APPLY_ALL, &trims);
         else if (ppmSync)
             Channels[i] = ppmChannels[j];
     }

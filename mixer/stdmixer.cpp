@@ -197,7 +197,9 @@ void STDMIXER_InitSwitches(void)
                    (1 << SWITCHFUNC_DREXP_ELE) | (1 << SWITCHFUNC_DREXP_RUD);
     for (int i = 0; i < NUM_MIXERS && found != all; i++) {
         const struct Mixer *m = &Model.mixers[i];
-        if (!is_replace(m) || !m->sw)
+        // Only a switch can be assigned: a stick or channel (hand-edited in) has a single
+        // position, so its group would be cut to one mixer and the assignment lost.
+        if (!is_replace(m) || !m->sw || INPUT_NumSwitchPos(INPUT_GetFirstSwitch(m->sw)) < 2)
             continue;
         int func;
         if (m->dest == c->gear || m->dest == c->aux2)

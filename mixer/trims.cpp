@@ -95,14 +95,14 @@ static const s8 *fixed_position(const struct Trim *t)
 
 void MIXER_TakePassTrims(struct PassTrims *t)
 {
-    memset(t->trim, -1, sizeof(t->trim));
+    memset(t->value, 0, sizeof(t->value));
     for (int i = NUM_TRIMS - 1; i >= 0; i--) {  // backwards: the first trim wins
         const struct Trim *tr = &Model.trims[i];
         u8 src = MIXER_MapChannel(tr->src);
-        if (src != SRC_NONE && src <= NUM_SOURCES)
-            t->trim[src] = (s8)i;
+        if (src == SRC_NONE || src > NUM_SOURCES)
+            continue;
         const s8 *p = fixed_position(tr);
-        t->value[i] = p ? scaled(tr, *p) : TRIM_AT_USE;
+        t->value[src] = p ? scaled(tr, *p) : TRIM_AT_USE + i;
     }
 }
 

@@ -18,20 +18,18 @@ s32 MIXER_GetTrimValue(unsigned i);
 // Value of the first trim whose stick-mapped src is src; 0 if none (or src is 0).
 s32 get_trim(u8 src);
 // The trims of one channel pass, taken once after its inputs are read. A trim whose
-// switch may read a channel the pass itself writes is read again at each use.
+// switch may read a channel the pass itself writes is read again at each use: its entry
+// holds TRIM_AT_USE plus the trim's index (far below any trim value).
 #define TRIM_AT_USE INT32_MIN
 struct PassTrims {
-    s8 trim[NUM_SOURCES + 1];  // by source: the trim get_trim would use, -1 for none
-    s32 value[NUM_TRIMS];      // its value on the +/-10000 scale, or TRIM_AT_USE
+    s32 value[NUM_SOURCES + 1];  // get_trim(src) by source
 };
 void MIXER_TakePassTrims(struct PassTrims *t);
 // get_trim(src) during the pass, src 0..42.
 static inline s32 MIXER_PassTrim(const struct PassTrims *t, u8 src)
 {
-    int i = t->trim[src];
-    if (i < 0)
-        return 0;
-    return t->value[i] != TRIM_AT_USE ? t->value[i] : MIXER_GetTrimValue(i);
+    s32 v = t->value[src];
+    return v >= TRIM_AT_USE + NUM_TRIMS ? v : MIXER_GetTrimValue((unsigned)(v - TRIM_AT_USE));
 }
 // 1 if some trim maps to src as in get_trim.
 u8 MIXER_SourceHasTrim(u8 src);

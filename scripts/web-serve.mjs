@@ -21,7 +21,13 @@ export function serve(dir, port = 0) {
       res.writeHead(405).end();
       return;
     }
-    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    let name;
+    try {
+      name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    } catch (e) {
+      res.writeHead(400).end();
+      return;
+    }
     if (name.endsWith('/'))
       name += 'index.html';
     const file = path.resolve(root, '.' + name);

@@ -121,6 +121,9 @@ EMSCRIPTEN_KEEPALIVE void WEB_SetStick(int input, int value)
     gui.axis[axis_of_input[input - 1]] = (v - CHAN_MIN_VALUE + 1000) / 2000;
 }
 
+// Until the first main-loop pass the sticks are about to be put to their rest positions.
+EMSCRIPTEN_KEEPALIVE int WEB_SticksReady(void) { return !gui.reset_sticks; }
+
 EMSCRIPTEN_KEEPALIVE u8 *WEB_Pixels(void) { return gui.pixels; }
 
 EMSCRIPTEN_KEEPALIVE int WEB_TakeDirty(void)

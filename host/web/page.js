@@ -196,7 +196,7 @@ var Kestrix = (function () {
       padLast = [];
       $('gamepad').textContent = pad ? 'Game controller: ' + id : 'No game controller.';
     }
-    if (!pad)
+    if (!pad || !Module._WEB_SticksReady())
       return;
     var map = [[4, 1], [2, -1], [1, 1], [3, -1]];  // axis -> input, sign
     map.forEach(function (m, axis) {

@@ -45,8 +45,7 @@ TEST_F(Settings, SetRewritesOnlyWhatChangedAndKeepsTheRest)
     ASSERT_TRUE(SETTINGS_Set("joystick", "poll", "100"));
     EXPECT_EQ(read_file(path), "# comment kept\n[window]\npanel=1\nunknown=kept\nspring=0\n\n"
                                "[replay]\nfile=a b.log\nspeed=2\n\n[joystick]\npoll=100\n");
-    struct stat st;
-    EXPECT_NE(stat((path + ".tmp").c_str(), &st), 0) << "no temporary file left behind";
+    EXPECT_EQ(temporaries_in(dir), std::vector<std::string>{}) << "no temporary file left behind";
 
     SETTINGS_UseFile(path);  // read again from the disk
     EXPECT_EQ(SETTINGS_GetInt("window", "panel", 0), 1);

@@ -10,8 +10,7 @@ const char *const dsm_model = "name=Dsm\n[radio]\nprotocol=DSM2\n[protocol_opts]
 
 std::string model_dir(const std::string &model, const std::string &emulator_ini)
 {
-    std::string dir = make_temp_dir();
-    write_file(dir + "/filesystem/devo10/models/model1.ini", model);
+    std::string dir = data_with_model(model);
     if (!emulator_ini.empty())
         write_file(dir + "/filesystem/devo10/emulator.ini", emulator_ini);
     return dir;

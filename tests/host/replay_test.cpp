@@ -11,18 +11,18 @@ std::string telemetry_lines(const std::string &out)
     return lines_starting(out, "telemetry:");
 }
 
-// A data folder whose model 1 is model (and nothing else).
-std::string model_dir(const std::string &model)
+const char *const plain_model = "name=Plain\n[radio]\nprotocol=None\n";  // DEVO layout
+
+// The script that replays log (and its speed) at 300 ms, then does what follows.
+std::string replay(const std::string &log, const std::string &then)
 {
-    std::string dir = make_temp_dir();
-    write_file(dir + "/filesystem/devo10/models/model1.ini", model);
-    return dir;
+    return "wait 300\nreplay " + logs + log + "\n" + then;
 }
 
 TEST(Replay, FixtureLogsGiveTheirValuesAtTheirRowTimes)
 {
-    const std::string none = model_dir("name=Plain\n[radio]\nprotocol=None\n");
-    const std::string dsm = model_dir("name=Dsm\n[radio]\nprotocol=DSM2\n"
+    const std::string none = data_with_model(plain_model);
+    const std::string dsm = data_with_model("name=Dsm\n[radio]\nprotocol=DSM2\n"
                                       "[protocol_opts]\nTelemetry=On\n");
     struct Case {
         const char *log;
@@ -57,7 +57,7 @@ TEST(Replay, FixtureLogsGiveTheirValuesAtTheirRowTimes)
          "38=100127 39=257 40=0\n"},
     };
     for (const Case &c : cases) {
-        HeadlessResult r = run_headless("wait 300\nreplay " + logs + c.log + "\n" + c.waits, c.dir);
+        HeadlessResult r = run_headless(replay(c.log, c.waits), c.dir);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(telemetry_lines(r.out), c.expected) << c.log;
         EXPECT_EQ(count_of(r.out, "replay: " + logs + c.log + " ended\n"), 1) << c.log;
@@ -66,11 +66,11 @@ TEST(Replay, FixtureLogsGiveTheirValuesAtTheirRowTimes)
 
 TEST(Replay, EachProblemIsReportedOnceWithItsLineAndTheRestPlays)
 {
-    HeadlessResult r = run_headless("wait 300\nreplay " + logs +
-                                        "columns.csv\nwait 150\nprint telemetry\nwait 100\n"
-                                        "print telemetry\nwait 100\nprint telemetry\n"
-                                        "wait 200\nprint telemetry\n",
-                                    model_dir("name=Plain\n[radio]\nprotocol=None\n"));
+    HeadlessResult r = run_headless(replay("columns.csv", "wait 150\nprint telemetry\nwait 100\n"
+                                                          "print telemetry\nwait 100\n"
+                                                          "print telemetry\nwait 200\n"
+                                                          "print telemetry\n"),
+                                    data_with_model(plain_model));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string f = "replay: " + logs + "columns.csv:";
     EXPECT_EQ(lines_starting(r.out, "replay:"),
@@ -94,9 +94,8 @@ TEST(Replay, EachProblemIsReportedOnceWithItsLineAndTheRestPlays)
 
 TEST(Replay, CutOffLastLineIsSkipped)
 {
-    HeadlessResult r = run_headless("wait 300\nreplay " + logs +
-                                        "truncated.csv\nwait 1000\nprint telemetry\nprint replay\n",
-                                    model_dir("name=Plain\n[radio]\nprotocol=None\n"));
+    HeadlessResult r = run_headless(replay("truncated.csv", "wait 1000\nprint telemetry\nprint replay\n"),
+                                    data_with_model(plain_model));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("truncated.csv:4: the last line is cut off; row skipped\n"),
               std::string::npos);
@@ -113,7 +112,7 @@ TEST(Replay, PrintReplayFollowsThePositionAtTheChosenSpeed)
     HeadlessResult r = run_headless("print replay\nwait 300\nreplay " + logs +
                                         "devo.csv 2\nprint replay\nwait 249\nprint replay\n"
                                         "wait 1\nprint replay\nwait 500\nprint replay\n",
-                                    model_dir("name=Plain\n[radio]\nprotocol=None\n"));
+                                    data_with_model(plain_model));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string f = "replay: " + logs + "devo.csv";
     EXPECT_EQ(lines_starting(r.out, "replay:"),
@@ -130,8 +129,7 @@ TEST(Replay, ReplayedValuesStandAgainstTheOnesTheRadioMakesUp)
     // The shipped trainer: DEVO with telemetry on, whose emulated chip makes up a packet
     // at listening steps. devo.csv at 0.1: rows at 0, 5 and 15 s; by 14 s the chip has made
     // up temperatures (Temp3 and Temp4, which the log lacks, are no longer 0).
-    HeadlessResult r = run_headless("wait 300\nreplay " + logs +
-                                    "devo.csv 0.1\nwait 14000\nprint telemetry\n");
+    HeadlessResult r = run_headless(replay("devo.csv 0.1", "wait 14000\nprint telemetry\n"));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string line = telemetry_lines(r.out);
     EXPECT_EQ(line.find(" 6=0 "), std::string::npos) << line;
@@ -163,7 +161,7 @@ TEST(Replay, ScriptChecksItsArgumentsAndAMissingFileIsSaid)
 
 TEST(Replay, AlarmOfTheModelSoundsFromTheRowThatCrossesItsThreshold)
 {
-    std::string dir = model_dir("name=Alarmy\n[radio]\nprotocol=None\n"
+    std::string dir = data_with_model("name=Alarmy\n[radio]\nprotocol=None\n"
                                 "[telemalarm1]\nsource=Volt1\nabove=1\nvalue=100\n");
     write_file(dir + "/filesystem/devo10/media/sound.ini",
                read_file(KESTRIX_SOURCE_DIR "/tests/fixtures/services/sound.ini"));

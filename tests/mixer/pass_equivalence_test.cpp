@@ -78,7 +78,7 @@ template <class F> std::string first_difference(const Curve &c, F evaluate)
 TEST(CurveEquivalence, EveryTypeOverEveryInput)
 {
     Random r(27);
-    CurveTangents cache;  // one for all the curves, as a mixer slot sees them come and go
+    CurveCache cache;  // one for all the curves, as a mixer slot sees them come and go
     memset(&cache, 0, sizeof(cache));
     for (int round = 0; round < 1000; round++) {
         Curve c = random_curve(r);
@@ -98,7 +98,7 @@ TEST(CurveEquivalence, CachedTangentsFollowEveryChangeOfTheCurve)
     c.smooth = 1;
     const s8 rising[MAX_POINTS] = {-100, -90, -70, -40, -20, -5, 0, 5, 20, 40, 70, 90, 100};
     memcpy(c.points, rising, sizeof(rising));
-    CurveTangents cache;
+    CurveCache cache;
     memset(&cache, 0, sizeof(cache));
     auto cached = [&](s32 x) { return CURVE_EvaluateCached(x, &c, &cache); };
     struct Edit {
@@ -220,24 +220,12 @@ void edit_model(Random &r)
     }
 }
 
-class PassEquivalence : public TestBase {
-protected:
+// The firmware's pass on raw and Channels beside the reference on its own arrays.
+struct TwoPasses {
     s16 ref_raw[NUM_SOURCES + 1];
     s16 ref_channels[NUM_OUT_CHANNELS];
 
-    void SetUp() override
-    {
-        TestBase::SetUp();
-        memset(&Transmitter, 0, sizeof(Transmitter));
-        memset(&gui, 0, sizeof(gui));
-        start();
-    }
-    void TearDown() override
-    {
-        ppmSync = 0;
-        TestBase::TearDown();
-    }
-    // Both passes from the state MIXER_Init leaves (as after a model load).
+    // Both from the state MIXER_Init leaves (as after a model load).
     void start()
     {
         MIXER_Init();
@@ -261,17 +249,130 @@ protected:
     }
 };
 
+class PassEquivalence : public TestBase {
+protected:
+    TwoPasses both;
+    void SetUp() override
+    {
+        TestBase::SetUp();
+        memset(&Transmitter, 0, sizeof(Transmitter));
+        memset(&gui, 0, sizeof(gui));
+    }
+    void TearDown() override
+    {
+        ppmSync = 0;
+        TestBase::TearDown();
+    }
+};
+
 TEST_F(PassEquivalence, RandomModelsInputsAndEdits)
 {
     Random r(2027);
     for (int model = 0; model < 1500; model++) {
         random_model(r);
-        start();
+        both.start();
         for (int n = 0; n < 20; n++) {
             move_inputs(r);
             if (r.chance(25))
                 edit_model(r);
-            ASSERT_EQ(pass(), "") << "model " << model << " pass " << n;
+            ASSERT_EQ(both.pass(), "") << "model " << model << " pass " << n;
+        }
+    }
+}
+
+// The mixer editor's save: one destination's group read, its curves changed, written
+// back (the list is compacted and reordered, so mixers change slots).
+void edit_a_group(Random &r)
+{
+    Mixer group[NUM_MIXERS];
+    for (int tries = 0; tries < NUM_CHANNELS; tries++) {
+        int dest = r.in(0, NUM_CHANNELS - 1);
+        int n = MIXER_GetMixers(dest, group, NUM_MIXERS);
+        if (n == 0)
+            continue;
+        for (int i = 0; i < n; i++) {
+            group[i].curve.points[r.in(0, MAX_POINTS - 1)] = (s8)r.in(-100, 100);
+            if (r.chance(30))
+                group[i].curve.smooth ^= 1;
+            if (r.chance(30))
+                group[i].curve.type = r.in(CURVE_3POINT, CURVE_13POINT);
+        }
+        MIXER_SetMixers(group, n);
+        return;
+    }
+}
+
+// The models a pilot flies, read from their files: the limits model of the bench, the
+// shipped models and templates (the standard heli through its preset). Sticks sweep,
+// every switch walks through its positions, trims move, the trainer comes and goes, and
+// between the stick modes a group is edited without a new start.
+class FilePassEquivalence : public ConfigTest {
+protected:
+    TwoPasses both;
+    void TearDown() override
+    {
+        ppmSync = 0;
+        ConfigTest::TearDown();
+    }
+};
+
+TEST_F(FilePassEquivalence, LimitsAndShippedModelsUnderSwitchWalks)
+{
+    const std::string shipped = KESTRIX_SOURCE_DIR "/filesystem/devo10/";
+    struct File {
+        const char *what;
+        std::string path;
+        bool is_template;
+    } files[] = {
+        {"limits", KESTRIX_SOURCE_DIR "/bench/limits_model.ini", false},
+        {"model1", shipped + "models/model1.ini", false},
+        {"model2", shipped + "models/model2.ini", false},
+        {"model3", shipped + "models/model3.ini", false},
+        {"default", shipped + "models/default.ini", false},
+        {"heli_std", shipped + "template/heli_std.ini", true},
+        {"plane", shipped + "template/plane.ini", true},
+        {"deltawng", shipped + "template/deltawng.ini", true},
+    };
+    put("layout/default.ini", read_file(shipped + "layout/default.ini"));
+    Random r(5);
+    for (const File &f : files) {
+        SCOPED_TRACE(f.what);
+        if (f.is_template) {
+            clear_model(1);
+            put("template/t.ini", read_file(f.path));
+            console([] { CONFIG_ReadTemplate("t.ini"); });
+        } else {
+            put("models/model1.ini", read_file(f.path));
+            console([] { CONFIG_ReadModel(1); });
+        }
+        if (!strcmp(f.what, "limits")) {
+            int used = 0;
+            while (used < NUM_MIXERS && SRC_NUM(Model.mixers[used].src))
+                used++;
+            ASSERT_EQ(used, NUM_MIXERS);
+        }
+        memset(&gui, 0, sizeof(gui));
+        both.start();
+        for (int mode = MODE_1; mode <= MODE_4; mode++) {
+            Transmitter.mode = (StickMode)mode;
+            if (mode > MODE_1)
+                edit_a_group(r);
+            // Every position of the four switches in turn, the sticks sweeping meanwhile.
+            for (int walk = 0; walk < 3 * 3 * 3 * 3; walk++) {
+                for (int s = 0, w = walk; s < 4; s++, w /= 3)
+                    gui.sw[s] = w % 3;
+                for (int n = 0; n < 6; n++) {
+                    for (int a = 0; a < 4; a++)
+                        gui.axis[a] = (walk + n * (a + 1)) % 11;
+                    if (r.chance(10))
+                        Model.trims[r.in(0, NUM_TRIMS - 1)].value[r.in(0, 2)] = (s8)r.in(-100, 100);
+                    if (r.chance(10))
+                        ppmSync = !ppmSync;
+                    for (s16 &c : ppmChannels)
+                        c = (s16)r.in(-10000, 10000);
+                    ASSERT_EQ(both.pass(), "") << "mode " << mode << " walk " << walk << " pass " << n;
+                }
+            }
         }
     }
 }

@@ -252,10 +252,18 @@ s16 cyclic(const s16 *raw, int n)
     col = (s16)(col * Model.swashmix[2] / 100);
     s32 out[3];
     switch (Model.swash_type) {
-    case SWASH_TYPE_120: out[0] = col - ele, out[1] = col + ele / 2 + ail, out[2] = col + ele / 2 - ail; break;
-    case SWASH_TYPE_120X: out[0] = col - ail, out[1] = col + ail / 2 + ele, out[2] = col + ail / 2 - ele; break;
-    case SWASH_TYPE_140: out[0] = col - ele, out[1] = col + ele + ail, out[2] = col + ele - ail; break;
-    default: out[0] = col - ele, out[1] = col + ail, out[2] = col - ail; break;
+    case SWASH_TYPE_120:
+        out[0] = col - ele, out[1] = col + ele / 2 + ail, out[2] = col + ele / 2 - ail;
+        break;
+    case SWASH_TYPE_120X:
+        out[0] = col - ail, out[1] = col + ail / 2 + ele, out[2] = col + ail / 2 - ele;
+        break;
+    case SWASH_TYPE_140:
+        out[0] = col - ele, out[1] = col + ele + ail, out[2] = col + ele - ail;
+        break;
+    default:
+        out[0] = col - ele, out[1] = col + ail, out[2] = col - ail;
+        break;
     }
     return (s16)clamp16(out[n - 1]);
 }

@@ -9,6 +9,7 @@
 #include "protocol/protocol.h"
 #include "tests/support/golden.h"
 #include "tests/support/headless.h"
+#include "tests/support/no_new_files.h"
 #include <algorithm>
 #include <stdlib.h>
 #include <string.h>
@@ -113,24 +114,26 @@ TEST_F(LoadSave, AFailedWriteKeepsTheModelBeingLeft)
     struct Case {
         int choice;        // 0 load, 1 copy to
         int downs;         // to the entry chosen
-        const char *tmp;   // made a folder, so that this write fails
+        const char *what;
     } cases[] = {
-        {0, 1, "models/model1.ini.tmp"},  // saving model 1 before loading model 2
-        {1, 4, "models/model4.ini.tmp"},  // copying to the free number 4
+        {0, 1, "saving model 1 before loading model 2"},
+        {1, 4, "copying to the free number 4"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.tmp);
+        SCOPED_TRACE(c.what);
         choose(1, c.choice);
         snprintf(Model.name, sizeof(Model.name), "Changed %d", c.choice);
-        ASSERT_EQ(mkdir((dir + "/" + c.tmp).c_str(), 0755), 0);
         taps(BUT_DOWN, c.downs);
-        console([this] { tap(BUT_ENTER); });
+        std::string out = console([this] {
+            NoNewFiles none;  // the write fails
+            tap(BUT_ENTER);
+        });
+        EXPECT_NE(out.find("Couldn't open file: models/model"), std::string::npos) << out;
         pass();
         EXPECT_EQ(Transmitter.current_model, 1);
         EXPECT_EQ(std::string(Model.name), "Changed " + std::to_string(c.choice));
         EXPECT_EQ(PAGE_GetID(), PAGEID_MODELCFG);
         EXPECT_EQ(PAGE_GetModal(), 0);
-        rmdir((dir + "/" + c.tmp).c_str());
         EXPECT_EQ(CONFIG_SaveModelIfNeeded(), 1) << "still due to be saved";
     }
 }

@@ -49,13 +49,20 @@ after(async () => {
     console.log(`# figure: ${what}: ${value}`);
 });
 
+// A page tall enough to show all of the program's page, collecting page errors.
+async function newPage() {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 1400 });
+  page.problems = [];
+  page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
+  return page;
+}
+
 // A page of the program whose console errors, page errors and failed loads are collected.
 async function openPage() {
-  const page = await browser.newPage();
-  page.problems = [];
+  const page = await newPage();
   page.bytes = 0;
   page.on('console', (m) => { if (m.type() === 'error') page.problems.push('console: ' + m.text()); });
-  page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
   page.on('requestfailed', (r) => page.problems.push('failed: ' + r.url()));
   page.on('response', (r) => {
     if (r.status() >= 400)
@@ -204,6 +211,109 @@ test('a model file loaded from disk replaces the chosen slot and survives a relo
   await page.close();
 });
 
+const fields = (page) => page.evaluate(() => Array.from({ length: 24 }, (_, i) => Module._WEB_Field(i)));
+const RIGHT_H = 0, LEFT_V = 1, RIGHT_V = 2, LEFT_H = 3;  // field index = input - 1
+
+test('dragged sticks move the inputs, spring back, and leave the throttle where it is', async () => {
+  const page = await openPage();
+  await ticked(page, 300);
+  const drag = async (pad, fx, fy) => {
+    const b = await (await page.$(pad)).boundingBox();
+    await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(b.x + b.width * fx, b.y + b.height * fy, { steps: 4 });
+    const held = await fields(page);
+    await page.mouse.up();
+    return held;
+  };
+  let held = await drag('#stick-right', 0.95, 0.25);  // right and up
+  assert.ok(held[RIGHT_H] >= 8000 && held[RIGHT_V] >= 4000 && held[RIGHT_V] <= 6000, String(held.slice(0, 4)));
+  let after = await fields(page);
+  assert.deepEqual([after[RIGHT_H], after[RIGHT_V]], [0, 0], 'sprung back');
+  held = await drag('#stick-left', 0.1, 0.5);  // mode 2: LEFT_V is the throttle
+  assert.ok(held[LEFT_H] <= -7000 && Math.abs(held[LEFT_V]) <= 1000, String(held.slice(0, 4)));
+  after = await fields(page);
+  assert.equal(after[LEFT_H], 0);
+  assert.equal(after[LEFT_V], held[LEFT_V], 'the throttle stays');
+  noProblems(page);
+  await page.close();
+});
+
+test('a game controller moves the sticks', async () => {
+  const page = await newPage();
+  // The browser reports one pad: axes 0/1 the left stick, 2/3 the right one, up negative.
+  await page.evaluateOnNewDocument(() => {
+    const pad = { id: 'test pad', connected: true, axes: [0.6, -1, -0.2, 0.4], buttons: [] };
+    navigator.getGamepads = () => [pad];
+  });
+  await page.goto(base);
+  await running(page);
+  await ticked(page, 300);
+  await page.waitForFunction(() => document.getElementById('gamepad').textContent === 'Game controller: test pad');
+  const f = await fields(page);
+  assert.deepEqual([f[LEFT_H], f[LEFT_V], f[RIGHT_H], f[RIGHT_V]], [6000, 10000, -2000, -4000]);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a trim beeps through Web Audio', async () => {
+  const page = await openPage();
+  await ticked(page, 300);
+  // What the audio processor takes from the beeper, watched on its way.
+  await page.evaluate(() => {
+    const fill = Module._WEB_SoundFill;
+    window.heard = { frames: 0, peak: 0 };
+    Module._WEB_SoundFill = (n) => {
+      const done = fill(n), at = Module._WEB_SoundBuffer() >> 2;
+      for (let i = 0; i < 2 * n; i++)
+        heard.peak = Math.max(heard.peak, Math.abs(Module.HEAPF32[at + i]));
+      heard.frames += n;
+      return done;
+    };
+  });
+  await keys(page, 'key Q');  // TRIMLV+
+  await page.waitForFunction(() => heard.peak > 0.01, { timeout: 5000 });
+  noProblems(page);
+  await page.close();
+});
+
+// Downloads land in a folder of the test; resolves to the bytes of the file once complete.
+async function download(page, button, name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrix-down-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+  await page.click(button);
+  const file = path.join(dir, name);
+  for (let i = 0; i < 100 && !fs.existsSync(file); i++)
+    await new Promise((r) => setTimeout(r, 100));
+  assert.ok(fs.existsSync(file), `${name} downloaded`);
+  return file;
+}
+
+test('the downloads hold the running model and the whole data folder', async () => {
+  const page = await openPage();
+  await withFixture(page, { 'models/model1.ini': MODEL1 });
+  await ticked(page, 300);
+  const stored = (rel) => page.evaluate((rel) => Module.FS.readFile('/kestrix/filesystem/devo10/' + rel,
+    { encoding: 'utf8' }), rel);
+  const model = await download(page, '#download-model', 'model1.ini');
+  assert.equal(fs.readFileSync(model, 'utf8'), await stored('models/model1.ini'));
+  const zip = await download(page, '#download-all', 'kestrix-data.zip');
+  const check = spawnSync('unzip', ['-t', zip]);
+  assert.equal(check.status, 0, String(check.stdout));
+  const listed = spawnSync('unzip', ['-Z1', zip]).stdout.toString().trim().split('\n');
+  const filesBelow = (dir, rel = '') => fs.readdirSync(path.join(dir, rel), { withFileTypes: true })
+    .flatMap((e) => e.isDirectory() ? filesBelow(dir, rel + e.name + '/') : [rel + e.name]);
+  const shipped = filesBelow(path.join(SOURCE, 'filesystem/devo10'));
+  assert.ok(shipped.includes('media/config.ini'));
+  for (const f of shipped)
+    assert.ok(listed.includes('filesystem/devo10/' + f), `${f} in the zip`);
+  for (const rel of ['tx.ini', 'models/model1.ini', 'media/config.ini'])
+    assert.equal(spawnSync('unzip', ['-p', zip, 'filesystem/devo10/' + rel]).stdout.toString(), await stored(rel));
+  noProblems(page);
+  await page.close();
+});
+
 test('the tick keeps to the browser clock', async () => {
   const page = await openPage();
   await new Promise((r) => setTimeout(r, 3000));
@@ -213,6 +323,11 @@ test('the tick keeps to the browser clock', async () => {
   assert.ok(ticks > 2000 && ticks < runMs, `${ticks} ticks in ${runMs} ms`);
   assert.equal(dropped, 0);
   figures['tick lateness (us) median / p99 / worst'] = `${p50} / ${p99} / ${Math.round(worst)} over ${ticks} ticks`;
+  const m0 = await page.metrics();
+  await new Promise((r) => setTimeout(r, 2000));
+  const m1 = await page.metrics();
+  figures['main thread busy on the still main page'] =
+    `${Math.round((m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp) * 100)} %`;
   noProblems(page);
   await page.close();
 });
