@@ -61,11 +61,14 @@ u32 w_now(void) { return vclock; }
 
 void w_idle(void)
 {
+    static double last_yield;
     double now = emscripten_get_now();
     if (next_due == 0)
-        next_due = now;
-    if (now < next_due) {
-        emscripten_sleep((unsigned)ceil(next_due - now));
+        next_due = last_yield = now;
+    if (now < next_due || now - last_yield > WEB_MAX_BUSY_MS) {
+        // Caught up, or behind for so long that the page would stop answering.
+        emscripten_sleep(now < next_due ? (unsigned)ceil(next_due - now) : 0);
+        last_yield = emscripten_get_now();
         return;
     }
     // A hidden tab is woken rarely: run at most the last 100 ms, not a burst of minutes.

@@ -7,6 +7,7 @@
 #define WEB_LATE_BUCKET_US 20  // lateness histogram: 20 us buckets ...
 #define WEB_LATE_BUCKETS 5001  // ... up to 100 ms; the last one holds everything later
 #define WEB_MAX_BEHIND_MS 100  // the virtual clock never runs more than this behind
+#define WEB_MAX_BUSY_MS 50     // the browser gets its turn at least this often
 
 struct WebTickStats {
     double ticks;          // handler runs
