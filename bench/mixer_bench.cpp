@@ -102,17 +102,20 @@ void read_model_file(const char *path)
     MIXER_Init();
 }
 
-// The model a benchmark runs on: "worst" (built above), "limits" (bench/limits_model.ini)
-// or a shipped model file name.
+// The model a benchmark runs on: "worst" (built above), "limits" (bench/limits_model.ini),
+// "straight" (the limits model with straight curves) or a shipped model file name.
 void load(const char *model)
 {
     BENCH_ResetRadio();
     if (!strcmp(model, "worst"))
         worst_case_model();
-    else if (!strcmp(model, "limits"))
+    else if (!strcmp(model, "limits") || !strcmp(model, "straight"))
         read_model_file(KESTRIX_SOURCE_DIR "/bench/limits_model.ini");
     else
         read_model_file((std::string(KESTRIX_SOURCE_DIR "/filesystem/devo10/models/") + model).c_str());
+    if (!strcmp(model, "straight"))  // the same model with straight segments
+        for (Mixer &m : Model.mixers)
+            m.curve.smooth = 0;
     Transmitter.mode = MODE_2;
     memset(&gui, 0, sizeof(gui));
     for (int i = 0; i < 4; i++)
@@ -169,6 +172,7 @@ void BM_MixerPasses1000(benchmark::State &state, const char *model)
 }
 BENCHMARK_CAPTURE(BM_MixerPasses1000, worst, "worst")->Iterations(1);
 BENCHMARK_CAPTURE(BM_MixerPasses1000, limits, "limits")->Iterations(1);
+BENCHMARK_CAPTURE(BM_MixerPasses1000, straight, "straight")->Iterations(1);
 BENCHMARK_CAPTURE(BM_MixerPasses1000, model1, "model1.ini")->Iterations(1);
 BENCHMARK_CAPTURE(BM_MixerPasses1000, model2, "model2.ini")->Iterations(1);
 BENCHMARK_CAPTURE(BM_MixerPasses1000, model3, "model3.ini")->Iterations(1);

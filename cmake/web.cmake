@@ -3,7 +3,8 @@
 # ${CMAKE_BINARY_DIR}/site: the page, its script, the module and the packed data folder.
 file(GLOB WEB_EMU_SOURCES CONFIGURE_DEPENDS emu/*.cpp emu/web/*.cpp)
 list(REMOVE_ITEM WEB_EMU_SOURCES ${CMAKE_SOURCE_DIR}/emu/host_window.cpp
-  ${CMAKE_SOURCE_DIR}/emu/rt_clock.cpp)
+  ${CMAKE_SOURCE_DIR}/emu/rt_clock.cpp ${CMAKE_SOURCE_DIR}/emu/stick_panel.cpp
+  ${CMAKE_SOURCE_DIR}/emu/joystick.cpp ${CMAKE_SOURCE_DIR}/emu/joystick_map.cpp)
 add_library(kestrix_emu STATIC ${WEB_EMU_SOURCES})
 target_link_libraries(kestrix_emu PUBLIC kestrix_core)
 

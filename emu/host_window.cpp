@@ -8,6 +8,7 @@
 #include "emu/host.h"
 #include "emu/rt_clock.h"
 #include "emu/sound.h"
+#include "emu/stick_panel.h"
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Output.H>
@@ -47,6 +48,10 @@ public:
         int ch = text ? (u8)text[0] : 0;
         switch (event) {
         case FL_KEYDOWN:
+            if (Fl::event_key() == FL_F + 2) {
+                PANEL_Toggle();
+                return 1;
+            }
             redraw();
             EMU_KeyDown(ch, Fl::event_key(), Fl::event_shift() ? 1 : 0);
             return 1;
@@ -146,6 +151,7 @@ void window_open(void)
     main_window->take_focus();
     main_window->callback(close_cb);
     Fl::add_check(update_channels);
+    PANEL_Start(main_window);
     Fl::wait();
     gui.reset_sticks = 1;
 }

@@ -93,10 +93,18 @@ int sync_folder(const std::string &path)
     return ok;
 }
 
-// The whole file through a new temporary file; the old file stays on any failure.
 bool write_all(void)
 {
-    std::string path = file_path();
+    std::string text;
+    for (const std::string &l : lines)
+        text += l + "\n";
+    return SETTINGS_WriteFile(file_path(), text);
+}
+}  // namespace
+
+// Through a new temporary file; the old file stays on any failure.
+bool SETTINGS_WriteFile(const std::string &path, const std::string &text)
+{
     if (!FS_MayReplace(path.c_str()))
         return false;
     char tmp[4200];
@@ -107,8 +115,8 @@ bool write_all(void)
         remove(tmp);
     }
     const char *step = fh ? NULL : "open";
-    for (size_t i = 0; fh && i < lines.size(); i++)
-        fprintf(fh, "%s\n", lines[i].c_str());
+    if (fh)
+        fwrite(text.data(), 1, text.size(), fh);
     if (!step && (fflush(fh) != 0 || ferror(fh)))
         step = "write";
     if (!step && fsync(fileno(fh)) != 0)
@@ -133,7 +141,6 @@ bool write_all(void)
     FS_RemoveTemporaries(path.c_str());
     return true;
 }
-}  // namespace
 
 IniLineKind SETTINGS_SplitLine(const std::string &line, std::string *name, std::string *value)
 {

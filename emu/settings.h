@@ -24,6 +24,10 @@ int SETTINGS_GetInt(const char *section, const char *key, int fallback);
 bool SETTINGS_Set(const char *section, const char *key, const std::string &value);
 bool SETTINGS_SetInt(const char *section, const char *key, int value);
 
+// Replaces the file at path with text the same way (temporary file, sync, rename); false
+// with one console line when that fails.
+bool SETTINGS_WriteFile(const std::string &path, const std::string &text);
+
 // One line of an emulator INI file: blank or comment (`;` or `#` first), `[name]`, or
 // `name=value` (blanks around both dropped); anything else is bad.
 enum IniLineKind { INI_BLANK, INI_SECTION, INI_VALUE, INI_BAD };

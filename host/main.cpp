@@ -2,10 +2,12 @@
 // hardware, then the firmware.
 #include "core/clock.h"
 #include "core/startup.h"
+#include "emu/emu.h"
 #include "emu/host.h"
 #include "host/options.h"
 #include "host/replay.h"
 #include "host/window_setup.h"
+#include "mixer/mixer.h"
 #include <signal.h>
 
 // The firmware's tick, then what the host tools keep up against it.
@@ -22,6 +24,7 @@ int main(int argc, char **argv)
     signal(SIGXFSZ, SIG_IGN);
     HOST_Configure(argc, argv);
     host_tick = tick;
+    EMU_StickOfFunction = MIXER_MapChannel;
     HOST_SetUpWindow();
     FW_Main();
 }

@@ -5,6 +5,8 @@
 #include "emu/host.h"
 #include "host/data_lock.h"
 #include "host/replay.h"
+#include "emu/joystick.h"
+#include "emu/stick_panel.h"
 #include "host/script.h"
 #include "host/telemetry_panel.h"
 #include <stdio.h>
@@ -31,6 +33,9 @@ static void usage(FILE *fh)
             "  --replay FILE       replay a flight log's telemetry once the radio has started\n"
             "  --replay-speed X    play it X times as fast (0.01 to 1000, default 1)\n"
             "  --telemetry-panel   open the telemetry panel (the window; F3 opens and closes it)\n"
+            "  --panel             open the stick panel (the window; F2 opens and closes it)\n"
+            "  --no-joystick       ignore game controllers and joysticks (the window)\n"
+            "  --joystick          use real game controllers too in a --headless run\n"
             "  --help              show this text\n"
             "  --version           show the version\n",
             KESTRIX_NAME);
@@ -88,6 +93,12 @@ void HOST_Configure(int argc, char **argv)
                 bad_usage("speed from 0.01 to 1000 needed for --replay-speed, not", v);
         } else if (!strcmp(a, "--telemetry-panel")) {
             TPANEL_OpenAtStart();
+        } else if (!strcmp(a, "--joystick")) {
+            host_options.joystick = 1;
+        } else if (!strcmp(a, "--no-joystick")) {
+            host_options.no_joystick = 1;
+        } else if (!strcmp(a, "--panel")) {
+            host_options.panel = 1;
         } else {
             bad_usage("unknown option", a);
         }
@@ -109,8 +120,12 @@ void HOST_Configure(int argc, char **argv)
         host = &HOST_Headless;
         HEADLESS_SetClock(host_options.clock_start);
         rand32_seed(host_options.seed_set ? host_options.seed : 1);
+        JOY_Enable(host_options.joystick ? JOY_ALL : JOY_VIRTUAL_ONLY);
     } else {
         host = &HOST_Window;
+        JOY_Enable(host_options.no_joystick ? JOY_OFF : JOY_ALL);
+        if (host_options.panel)
+            PANEL_OpenAtStart();
         rand32_seed(host_options.seed_set ? host_options.seed : (u32)time(NULL));
     }
     if (host_options.data_dir && chdir(host_options.data_dir) != 0) {

@@ -7,6 +7,7 @@
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "host/gui_view.h"
+#include "host/input_script.h"
 #include "host/radio_script.h"
 #include "host/log_writer.h"
 #include "host/replay.h"
@@ -29,11 +30,9 @@ const char *check_uint(const char *args)
 {
     if (!*args)
         return "missing number";
-    char *end;
-    unsigned long v = strtoul(args, &end, 10);
-    if (*end || args[0] == '-' || v > 0xFFFFFFFFul)
-        return "not a number of milliseconds";
-    return NULL;
+    long long v;
+    const char *end = SCRIPT_ParseNumber(args, 0, 0xFFFFFFFFll, &v);
+    return end && !*end ? NULL : "not a number of milliseconds";
 }
 
 const char *check_key(const char *args)
@@ -42,7 +41,12 @@ const char *check_key(const char *args)
     return SCRIPT_ParseKey(args, &t, &k, &s) ? NULL : "unknown key";
 }
 
-void run_wait(const char *args) { SCRIPT_Wait((u32)strtoul(args, NULL, 10)); }
+void run_wait(const char *args)
+{
+    long long v = 0;
+    SCRIPT_ParseNumber(args, 0, 0xFFFFFFFFll, &v);
+    SCRIPT_Wait((u32)v);
+}
 
 void run_press(const char *args)
 {
@@ -232,5 +236,8 @@ const struct ScriptCommand script_commands[] = {
     {"replay", check_replay, run_replay},
     {"print replay", check_none, run_print_replay},
     {"print log", check_none, run_print_log},
+    {"stick", SCRIPT_CheckStick, SCRIPT_RunStick},
+    {"switch", SCRIPT_CheckSwitch, SCRIPT_RunSwitch},
+    {"joystick", SCRIPT_CheckJoystick, SCRIPT_RunJoystick},
     {NULL, NULL, NULL},
 };

@@ -83,20 +83,21 @@ protected:
         TestBase::TearDown();
     }
 
-    std::string start_program()
+    // The main window's id; option (if not NULL) goes on the command line.
+    std::string start_program(const char *option = NULL)
     {
         prog = fork();
         if (prog == 0) {
             setenv("DISPLAY", env.substr(8).c_str(), 1);
             if (!freopen((dir + "/out.txt").c_str(), "w", stdout) || !freopen("/dev/null", "w", stderr))
                 _exit(126);
-            execl(KESTRIX_BINARY, KESTRIX_BINARY, "--data", dir.c_str(), (char *)NULL);
+            execl(KESTRIX_BINARY, KESTRIX_BINARY, "--data", dir.c_str(), option, (char *)NULL);
             _exit(127);
         }
         for (int i = 0; i < 300; i++) {  // up to 15 s on a busy machine
-            auto w = fltk_windows(env);
-            if (!w.empty())
-                return w[0];
+            for (const auto &w : fltk_windows(env))  // not the stick panel
+                if (sh(env + " xwininfo -id " + w).find("\"Kestrix sticks\"") == std::string::npos)
+                    return w;
             usleep(50000);
         }
         return "";
@@ -329,4 +330,107 @@ TEST_F(Window, ValueFieldsShowTheirWidestTextsWhole)
     }
     EXPECT_EQ(fields, 24);
     EXPECT_GE(long_texts, 12) << "the channels' -100.00% and +-150.00% are on show";
+}
+
+namespace {
+// The centre of the stick's red dot in the left gimbal pad of the panel window (pixels of
+// the window), or (-1, -1) when none shows.
+std::pair<int, int> left_dot(const std::string &env, const std::string &panel)
+{
+    const int W = 200, H = 200;
+    std::string ppm = sh(env + " import -window " + panel + " -crop 200x200+0+0 -depth 8 ppm:-");
+    if (ppm.size() < (size_t)W * H * 3)
+        return {-1, -1};
+    const unsigned char *px = (const unsigned char *)ppm.data() + ppm.size() - W * H * 3;
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            const unsigned char *p = px + (y * W + x) * 3;
+            if (p[0] == 255 && p[1] == 0 && p[2] == 0) {
+                sx += x;
+                sy += y;
+                n++;
+            }
+        }
+    if (!n)
+        return {-1, -1};
+    return {(int)((sx + n / 2) / n), (int)((sy + n / 2) / n)};
+}
+}  // namespace
+
+TEST_F(Window, StickPanelDragsTheSticksAndIsRememberedOpen)
+{
+    std::string win = start_program("--panel");
+    ASSERT_FALSE(win.empty()) << "no window appeared";
+    std::string panel;
+    for (int i = 0; i < 100 && panel.empty(); i++) {
+        for (const auto &w : fltk_windows(env))
+            if (sh(env + " xwininfo -id " + w).find("\"Kestrix sticks\"") != std::string::npos)
+                panel = w;
+        usleep(50000);
+    }
+    ASSERT_FALSE(panel.empty()) << "no panel";
+    EXPECT_NE(sh(env + " xwininfo -id " + win).find("Width: 576"), std::string::npos)
+        << "the transmitter's window stays as it is";
+
+    // The left pad's travel spans x 10..170, y 10..170: LEFT_H across, LEFT_V (the
+    // throttle in mode 2) up, 125 units (1.25 %) per pixel.
+    auto dot_at = [&](int x, int y) {
+        std::pair<int, int> d;
+        for (int i = 0; i < 60; i++) {
+            d = left_dot(env, panel);
+            if (abs(d.first - x) <= 1 && abs(d.second - y) <= 1)
+                break;
+            usleep(100000);
+        }
+        return d;
+    };
+    auto field = [&](int y) {  // the input field LEFT_V (y 25) or LEFT_H (y 65)
+        return sh(env + " import -window " + win + " -crop 60x15+346+" + std::to_string(y) + " ppm:-");
+    };
+    std::pair<int, int> rest = dot_at(90, 170);
+    ASSERT_EQ(rest, std::make_pair(90, 170)) << "centred, the throttle low";
+    usleep(300000);
+    std::string h_rest = field(65), v_rest = field(25);
+
+    std::string p = " mousemove --window " + panel;
+    sh(env + " xdotool" + p + " 60 150 mousedown 1" + p + " 76 126" + p + " 92 102");
+    EXPECT_EQ(dot_at(122, 122), std::make_pair(122, 122)) << "moved by the dragged 32 and -48 pixels";
+    usleep(300000);
+    std::string h_drag = field(65), v_drag = field(25);
+    EXPECT_NE(h_drag, h_rest) << "the field shows the new value";
+    EXPECT_NE(v_drag, v_rest);
+    sh(env + " xdotool mouseup 1");
+    EXPECT_EQ(dot_at(90, 122), std::make_pair(90, 122)) << "LEFT_H springs back, the throttle stays";
+    usleep(300000);
+    EXPECT_EQ(field(65), h_rest);
+    EXPECT_EQ(field(25), v_drag);
+
+    // The fields read what the keys give for the same values: +40 % and -40 %.
+    key(win, "w");
+    key(win, "w");
+    key(win, "a");  // from -40 % the next mark down, -60 %
+    key(win, "q");
+    usleep(500000);
+    EXPECT_EQ(field(65), h_drag) << "the drag gave LEFT_H +40 %";
+    EXPECT_EQ(field(25), v_drag) << "the drag gave the throttle -40 %";
+
+    std::string ini = dir + "/filesystem/devo10/emulator.ini";
+    key(win, "F2");
+    usleep(500000);
+    EXPECT_EQ(read_file(ini), "[window]\npanel=0\n") << "F2 closed it";
+    key(win, "F2");
+    usleep(500000);
+    EXPECT_EQ(read_file(ini), "[window]\npanel=1\n");
+    key(win, "apostrophe");
+    EXPECT_EQ(wait_exit(10000), 0);
+
+    win = start_program();  // no option: the panel opens as it was left
+    ASSERT_FALSE(win.empty());
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; i++) {
+        shown = sh(env + " xwininfo -root -children").find("\"Kestrix sticks\"") != std::string::npos;
+        usleep(50000);
+    }
+    EXPECT_TRUE(shown);
 }

@@ -294,3 +294,32 @@ TEST(ModelPagesFlow, ExitAfterTheResetQuestionSelectsModelSetupAgain)
         EXPECT_NE(r.out.find(c.mode), std::string::npos) << c.answer;
     }
 }
+
+// DSMX announces a bind of 2 s but binds on for its packets: the countdown shows 0 for at
+// most a second, then the dialog says only that it binds, until the bind ends.
+TEST(ModelPagesFlow, BindCountdownShowsZeroForOneSecondAtMost)
+{
+    Flow f;  // model 2: DSMX, standard mode (Model setup is the first entry)
+    f.put("tx.ini", std::regex_replace(f.file("tx.ini"), std::regex("current_model=1"), "current_model=2"));
+    std::string script = std::string(to_model_menu) + "key Return\n" +
+                         "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+                         "key Return\n";
+    for (int i = 0; i < 80; i++)
+        script += "wait 250\nprint page\n";
+    HeadlessResult r = f.run(script);
+    int zero = 0, without_seconds = 0, counting = 0;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("dialog: Binding...", 0) != 0)
+            continue;
+        if (line.find(" 0 seconds left") != std::string::npos)
+            zero++;
+        else if (line.find("seconds left") != std::string::npos)
+            counting++;
+        else if (line == "dialog: Binding... Press ENT to stop")
+            without_seconds++;
+    }
+    EXPECT_GT(counting, 0) << r.out;
+    EXPECT_LE(zero, 4) << "0 seconds left for more than a second";
+    EXPECT_GT(without_seconds, 20) << "the bind runs on past its announced time";
+}
