@@ -22,6 +22,7 @@ extern "C" {
 // Entry points of the page (exported to JavaScript).
 void WEB_Key(int down, int text, int keycode, int shift);  // as the window's key events
 void WEB_SetStick(int input, int value);  // input 1..4, -10000..10000
+void WEB_SetPadButtons(u32 buttons);      // held on a game controller: bit n-1 for button n
 int WEB_SticksReady(void);  // 0 while a stick reset is pending (values set now are lost)
 u8 *WEB_Pixels(void);     // the 256 x 128 RGB picture of the LCD
 int WEB_TakeDirty(void);  // 1 if the LCD changed since the last call
