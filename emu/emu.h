@@ -22,6 +22,7 @@ struct EmuGui {
     // LCD pixels written since the window last repainted them (dirty 0: none), inclusive
     u8 dirty;
     u16 dirty_x0, dirty_y0, dirty_x1, dirty_y1;
+    u32 draw_windows;                // LCD_DrawStart calls (tests and benchmarks count them)
 };
 extern struct EmuGui gui;
 

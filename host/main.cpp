@@ -14,6 +14,7 @@ int main(int argc, char **argv)
     signal(SIGXFSZ, SIG_IGN);
     HOST_Configure(argc, argv);
     host_tick = ALARMhandler;
+    host_tick_flags = &priority_ready;
     HOST_SetUpWindow();
     FW_Main();
 }

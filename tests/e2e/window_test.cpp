@@ -2,7 +2,9 @@
 // ImageMagick's import.
 #include "tests/support/headless.h"
 #include "tests/support/test_base.h"
+#include <chrono>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -201,7 +203,7 @@ TEST_F(Window, ShowsTheScreenAndEndsWithThePowerKey)
 
 TEST_F(Window, CloseQuestionSavesOnlyWithSaveAndExit)
 {
-    // Return is the "Exit" button, Escape the "Save & Exit" one.
+    // Return is the default button, "Save & Exit"; Escape is "Exit".
     for (const char *answer : {"Return", "Escape"}) {
         write_file(dir + "/filesystem/devo10/models/model1.ini", "");
         std::string win = start_program();
@@ -219,11 +221,55 @@ TEST_F(Window, CloseQuestionSavesOnlyWithSaveAndExit)
         key(dialog, answer);
         EXPECT_EQ(wait_exit(10000), 0) << answer;
         std::string model = read_file(dir + "/filesystem/devo10/models/model1.ini");
-        if (std::string(answer) == "Return")
+        if (std::string(answer) == "Escape")
             EXPECT_EQ(model, "") << "Exit saves nothing";
         else
             EXPECT_NE(model.find("name=Model1"), std::string::npos) << model;
     }
+}
+
+// Processor time (user + system, s) the process has used so far.
+double cpu_seconds(pid_t pid)
+{
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    size_t p = stat.rfind(')');
+    if (p == std::string::npos)
+        return -1;
+    std::istringstream in(stat.substr(p + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && in >> field; i++) {  // fields 14 and 15 of stat(5)
+        if (i == 14)
+            utime = std::stoull(field);
+        if (i == 15)
+            stime = std::stoull(field);
+    }
+    return (double)(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+TEST_F(Window, StillMainPageLeavesTheProcessorAlmostIdle)
+{
+    std::string win = start_program();
+    ASSERT_FALSE(win.empty()) << "no window appeared";
+    sleep(3);  // start-up and the first pages
+    double cpu0 = cpu_seconds(prog);
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_GE(cpu0, 0);
+    sleep(60);
+    double used = cpu_seconds(prog) - cpu0;
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // A spinning loop takes a whole core; sleeping takes a few per cent (more under the
+    // sanitizers or on a loaded machine).
+    EXPECT_LT(used / wall, 0.15) << used << " s of processor in " << wall << " s";
+    std::string before = lcd_rows(win);
+    key(win, "Return");
+    std::string after;
+    for (int i = 0; i < 20 && (after.empty() || after == before); i++) {
+        usleep(250000);
+        after = lcd_rows(win);
+    }
+    EXPECT_NE(after, before) << "the window still answers a key after the quiet minute";
+    EXPECT_FALSE(before.empty());
 }
 
 // The rows of a plain PBM (P1) as '#' and '.'.
