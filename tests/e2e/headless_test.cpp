@@ -214,6 +214,36 @@ TEST(PowerOff, ShutdownTuneHoldsTheExitFor700Ms)
     }
 }
 
+// The firmware carries out a power-off or a critical battery on its next pass: a script
+// that ends right after one still runs until the save is done.
+TEST(ScriptEnd, LastCommandTakesEffect)
+{
+    const struct {
+        const char *script;
+        bool saved;
+    } cases[] = {
+        {"wait 300\npower-off\n", true},
+        {"wait 300\npower-off\nprint inputs\n", true},
+        {"wait 300\npower-off\nwait 1\n", true},
+        {"wait 300\nbattery 3800\n", true},
+        {"wait 300\n", false},
+        {"wait 300\nbattery 4200\n", false},
+    };
+    for (const auto &c : cases) {
+        std::string dir = make_temp_dir();
+        copy_shipped_data(dir);
+        std::string model = dir + "/filesystem/devo10/models/model1.ini";
+        write_file(model, "");  // nameless: the loader names it, so it counts as changed
+        HeadlessResult r = run_headless(c.script, dir);
+        EXPECT_EQ(r.status, 0) << c.script;
+        std::string text = read_file(model);
+        if (c.saved)
+            EXPECT_NE(text.find("name=Model1"), std::string::npos) << c.script << text;
+        else
+            EXPECT_EQ(text, "") << c.script;
+    }
+}
+
 TEST(CloseQuestion, SaveWritesWhatChangedNosaveKeepsTheFile)
 {
     for (const char *answer : {"save", "nosave"}) {
