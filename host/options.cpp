@@ -3,6 +3,7 @@
 #include "core/util.h"
 #include "core/version.h"
 #include "emu/host.h"
+#include "host/data_folder.h"
 #include "host/script.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -94,10 +95,19 @@ void HOST_Configure(int argc, char **argv)
         host = &HOST_Window;
         rand32_seed(host_options.seed_set ? host_options.seed : (u32)time(NULL));
     }
+    static std::string user_folder;
+    if (!host_options.headless && !host_options.data_dir) {
+        user_folder = DATA_UserFolder();
+        DATA_Sync(user_folder);  // a folder it cannot make is reported just below
+        host_options.data_dir = user_folder.c_str();
+    }
     if (host_options.data_dir && chdir(host_options.data_dir) != 0) {
         fprintf(stderr, "kestrix: cannot enter data directory '%s'\n", host_options.data_dir);
         exit(2);
     }
+    std::string problem = DATA_CheckFolder(getcwd(cwd, sizeof(cwd)) ? cwd : ".");
+    if (!problem.empty())
+        fprintf(stderr, "%s\n", problem.c_str());
     setvbuf(stdout, NULL, _IOLBF, 0);
 }
 

@@ -110,6 +110,9 @@ TEST(Startup, PowerOffWhileWaitingOnUsbEndsTheProgram)
 {
     HeadlessResult r = run_headless("wait 100\npower-off\nwait 100\nprint inputs\n", "");
     EXPECT_EQ(r.status, 0);
+    // one line that names the folder
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("/filesystem/devo10' (No such file or directory)"), std::string::npos) << r.err;
     EXPECT_EQ(lines_starting(r.out, "inputs:"), "");
     EXPECT_EQ(r.out.find("Contrast"), std::string::npos);
 }

@@ -85,14 +85,24 @@ protected:
         TestBase::TearDown();
     }
 
-    std::string start_program()
+    // Starts the program on the test's data folder, or with the given arguments from the
+    // directory cwd; its output goes to out.txt and err.txt in the data folder.
+    std::string start_program(std::vector<std::string> args = {}, const std::string &cwd = "")
     {
+        if (args.empty())
+            args = {"--data", dir};
         prog = fork();
         if (prog == 0) {
             setenv("DISPLAY", env.substr(8).c_str(), 1);
-            if (!freopen((dir + "/out.txt").c_str(), "w", stdout) || !freopen("/dev/null", "w", stderr))
+            if (!freopen((dir + "/out.txt").c_str(), "w", stdout) ||
+                !freopen((dir + "/err.txt").c_str(), "w", stderr) ||
+                (!cwd.empty() && chdir(cwd.c_str()) != 0))
                 _exit(126);
-            execl(KESTRIX_BINARY, KESTRIX_BINARY, "--data", dir.c_str(), (char *)NULL);
+            std::vector<char *> argv = {(char *)KESTRIX_BINARY};
+            for (auto &a : args)
+                argv.push_back((char *)a.c_str());
+            argv.push_back(NULL);
+            execv(KESTRIX_BINARY, argv.data());
             _exit(127);
         }
         for (int i = 0; i < 300; i++) {  // up to 15 s on a busy machine
@@ -270,6 +280,31 @@ TEST_F(Window, StillMainPageLeavesTheProcessorAlmostIdle)
     }
     EXPECT_NE(after, before) << "the window still answers a key after the quiet minute";
     EXPECT_FALSE(before.empty());
+}
+
+// Started by hand outside the checkout, the program uses the pilot's data folder and
+// fills it from the shipped files; --data keeps naming the start directory.
+TEST_F(Window, WithoutDataUsesThePilotsFolderFilledFromTheShippedFiles)
+{
+    std::string xdg = make_temp_dir(), elsewhere = make_temp_dir();
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    std::string win = start_program({"--seed", "1"}, elsewhere);
+    unsetenv("XDG_DATA_HOME");
+    ASSERT_FALSE(win.empty()) << "no window appeared";
+    std::string user = xdg + "/kestrix/filesystem/devo10";
+    EXPECT_EQ(read_file(user + "/tx.ini"), read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/tx.ini"));
+    EXPECT_EQ(read_file(user + "/models/model2.ini"),
+              read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/models/model2.ini"));
+    std::string out;
+    for (int i = 0; i < 60 && out.find("Contrast:") == std::string::npos; i++) {
+        usleep(100000);
+        out = read_file(dir + "/out.txt");
+    }
+    EXPECT_NE(out.find("Contrast:"), std::string::npos) << "the transmitter settings were read";
+    EXPECT_EQ(out.find("Failed to parse"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Wait Release"), std::string::npos) << "no USB screen: " << out;
+    EXPECT_EQ(read_file(dir + "/err.txt").find("data folder"), std::string::npos);
+    EXPECT_NE(access((elsewhere + "/filesystem").c_str(), F_OK), 0) << "nothing written where it started";
 }
 
 // The rows of a plain PBM (P1) as '#' and '.'.
