@@ -13,6 +13,8 @@ struct EmuGui {
     u16 xpos, ypos;                  // draw cursor
     s8 dir;                          // +1 rows go down, -1 up
     u32 buttons;                     // bit i: keymap entry i held (button i+1)
+    u32 taps;                        // pressed since the last scan: a tap shorter than a
+                                     // scan still reaches the firmware once
     s32 axis[10];                    // 0..10, 5 = centre
     s32 sw[8];                       // switch counters / toggles
     u8 powerdown;                    // power switch operated; never cleared

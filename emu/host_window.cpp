@@ -223,7 +223,7 @@ int pa_init(void)
     }
     out_params.device = Pa_GetDefaultOutputDevice();
     if (out_params.device == paNoDevice) {
-        CONSOLE_Printf("Error: No default output device.\n");
+        CONSOLE_Printf("No sound: no audio output device was found; running without sound.\n");
         Pa_Terminate();
         return 0;
     }

@@ -1,5 +1,6 @@
 // Command line and back-end choice.
 #include "host/options.h"
+#include "core/console.h"
 #include "core/util.h"
 #include "core/version.h"
 #include "emu/host.h"
@@ -26,6 +27,7 @@ static void usage(FILE *fh)
             "  --data DIR          start directory; the data lives in DIR/filesystem/devo10\n"
             "  --clock-start MS    first value of the virtual clock (default 1000000000)\n"
             "  --seed N            seed of the pseudo-random generator\n"
+            "  --quiet             leave the radio chips' trace off the console\n"
             "  --help              show this text\n"
             "  --version           show the version\n",
             KESTRIX_NAME);
@@ -71,6 +73,8 @@ void HOST_Configure(int argc, char **argv)
             host_options.data_dir = value();
         } else if (!strcmp(a, "--clock-start")) {
             host_options.clock_start = parse_u32(a, value());
+        } else if (!strcmp(a, "--quiet")) {
+            host_options.quiet = 1;
         } else if (!strcmp(a, "--seed")) {
             host_options.seed = parse_u32(a, value());
             host_options.seed_set = 1;
@@ -108,7 +112,13 @@ void HOST_Configure(int argc, char **argv)
     std::string problem = DATA_CheckFolder(getcwd(cwd, sizeof(cwd)) ? cwd : ".");
     if (!problem.empty())
         fprintf(stderr, "%s\n", problem.c_str());
-    setvbuf(stdout, NULL, _IOLBF, 0);
+    CONSOLE_MuteRadio(host_options.quiet);
+    // A pilot watches the window's console as it comes; a headless run's output is read
+    // when it ends, and a write per line costs it much of its time.
+    if (host_options.headless)
+        setvbuf(stdout, NULL, _IOFBF, 1 << 16);
+    else
+        setvbuf(stdout, NULL, _IOLBF, 0);
 }
 
 std::string HOST_UserPath(const char *path)

@@ -9,6 +9,7 @@ struct HostOptions {
     u32 clock_start;         // virtual clock start
     int seed_set;
     u32 seed;
+    int quiet;               // radio chips' trace muted
 };
 extern struct HostOptions host_options;
 

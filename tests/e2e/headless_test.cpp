@@ -66,6 +66,51 @@ TEST(Keys, SticksSwitchesAndUnknownKeys)
     EXPECT_EQ(printed_values(r.out, "inputs:", 5), back) << "unmapped keys change nothing";
 }
 
+// A key let go before the firmware scanned the buttons (both events in one pass of a busy
+// window) still presses its button once; one let go before power-on was never held.
+TEST(Keys, TapShorterThanAScanStillPresses)
+{
+    auto tap = [](bool quick) { return quick ? "press Return\nrelease Return\nwait 100\n" : "key Return\n"; };
+    std::string pages[2];
+    for (bool quick : {false, true}) {
+        std::string script = std::string("wait 300\n") + tap(quick) + "wait 4000\n" + tap(quick) + tap(quick) +
+                             "print page\n";
+        HeadlessResult r = run_headless(script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        pages[quick] = lines_starting(r.out, "page:");
+    }
+    EXPECT_EQ(pages[0], "page: 1 Model menu\n");
+    EXPECT_EQ(pages[1], pages[0]);
+    HeadlessResult r = run_headless("press Return\nrelease Return\nwait 500\n");
+    EXPECT_EQ(r.out.find("Wait Release"), std::string::npos) << "no USB screen";
+}
+
+// --quiet leaves out the radio chips' trace and nothing else, in the same order.
+TEST(CommandLine, QuietLeavesOutTheRadioTrace)
+{
+    const std::string script = "wait 3000\nprint inputs\n";
+    HeadlessResult full = run_headless(script), quiet = run_headless(script, KESTRIX_SOURCE_DIR, "--quiet");
+    ASSERT_EQ(full.status, 0) << full.err;
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    for (const char *radio : {"Changed channel to", "Radio Channels:", "SOPCode:", "Switching to"}) {
+        EXPECT_NE(full.out.find(radio), std::string::npos) << radio;
+        EXPECT_EQ(quiet.out.find(radio), std::string::npos) << radio;
+    }
+    std::istringstream lines(quiet.out);
+    std::string line;
+    size_t at = 0;
+    int kept = 0;
+    while (std::getline(lines, line)) {
+        at = full.out.find(line + "\n", at);
+        ASSERT_NE(at, std::string::npos) << "not in the full output, or out of order: " << line;
+        at += line.size() + 1;
+        kept++;
+    }
+    EXPECT_NE(quiet.out.find("Contrast: 5\n"), std::string::npos);
+    EXPECT_NE(quiet.out.find("inputs:"), std::string::npos);
+    EXPECT_GT(kept, 3);
+}
+
 TEST(Keys, EveryKeyIsSafe)
 {
     std::string script = "wait 200\n";

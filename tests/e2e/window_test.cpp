@@ -54,19 +54,28 @@ protected:
         TestBase::SetUp();
         if (!have("Xvfb") || !have("xdotool") || !have("import") || !have("xwininfo"))
             GTEST_SKIP() << "Xvfb, xdotool, xwininfo or import missing";
-        int display = 100 + getpid() % 800;
-        env = "DISPLAY=:" + std::to_string(display);
+        // The server picks a free display and names it on a pipe: other test runs on the
+        // machine may hold any number we would guess.
+        int named[2];
+        ASSERT_EQ(pipe(named), 0);
         xvfb = fork();
         if (xvfb == 0) {
-            std::string d = ":" + std::to_string(display);
+            close(named[0]);
+            std::string fd = std::to_string(named[1]);
             if (!freopen("/dev/null", "w", stderr))
                 _exit(126);
-            execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                   (char *)NULL);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
+                   "-nolisten", "tcp", (char *)NULL);
             _exit(127);
         }
-        for (int i = 0; i < 100 && system((env + " xdpyinfo >/dev/null 2>&1").c_str()) != 0; i++)
-            usleep(50000);
+        close(named[1]);
+        std::string number;
+        char c;
+        while (read(named[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(named[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        env = "DISPLAY=:" + number;
         dir = make_temp_dir();
         copy_shipped_data(dir);
         write_file(dir + "/filesystem/devo10/models/model1.ini", "");  // nameless: counts as changed
