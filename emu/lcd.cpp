@@ -25,8 +25,14 @@ static void put_run(unsigned colour, u32 x, u32 count)
         if (y > gui.dirty_y1) gui.dirty_y1 = y;
     }
     u8 v = colour ? 0x00 : 0xAA;
+    u8 *p = &gui.pixels[(y * 2 * LOGICAL_LCD_WIDTH + x * 2) * 3];
+    if (x1 == x) {  // one pixel, the usual case of text and lines: a fixed-size fill
+        memset(p, v, 6);
+        memset(p + LOGICAL_LCD_WIDTH * 3, v, 6);
+        return;
+    }
     for (int dy = 0; dy < 2; dy++)
-        memset(&gui.pixels[((y * 2 + dy) * LOGICAL_LCD_WIDTH + x * 2) * 3], v, (x1 - x + 1) * 6);
+        memset(p + dy * LOGICAL_LCD_WIDTH * 3, v, (x1 - x + 1) * 6);
 }
 
 void LCD_Init(void) { host->open_window(); }
