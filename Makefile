@@ -30,10 +30,11 @@ run: deps $(BUILD)/Makefile
 FUZZ_SECONDS ?= 20
 
 # The suite (each test in its own process, then all in one process in shuffled order), then
-# the same with AddressSanitizer + UndefinedBehaviorSanitizer, then each fuzz target for
-# FUZZ_SECONDS.
+# the browser program in headless Chromium, the same suite with AddressSanitizer +
+# UndefinedBehaviorSanitizer, then each fuzz target for FUZZ_SECONDS.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory web-test
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRIX_SANITIZE=ON > /dev/null
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
@@ -51,3 +52,23 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+
+# The browser program: a static folder (page, script, module, packed data folder) in
+# $(WEB_BUILD)/site, and a local server for it. emcc finds Debian's node modules through
+# NODE_PATH.
+WEB_BUILD ?= $(BUILD)-web
+WEB_PORT ?= 8032
+WEB_NODE_PATH := $(firstword $(wildcard /usr/share/nodejs /usr/lib/nodejs))
+
+.PHONY: web web-serve web-test
+
+web: deps
+	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS) > /dev/null
+
+web-serve: web
+	node scripts/web-serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
+# Needs the native program too: the browser's screens are checked against its screenshots.
+web-test: web build
+	scripts/web-test $(WEB_BUILD) $(BUILD)

@@ -1,5 +1,6 @@
 // Streaming INI reader over two fixed buffers.
 #include "config/ini.h"
+#include "core/hardware.h"
 #include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
@@ -97,7 +98,7 @@ int ini_parse_file(FILE *file, ini_handler handler, void *user)
 
 int ini_parse(const char *path, ini_handler handler, void *user)
 {
-    FILE *file = fopen(path, "r");
+    FILE *file = FS_OpenRead(path);
     if (!file)
         return -1;
     int error = ini_parse_file(file, handler, user);

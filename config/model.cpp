@@ -130,6 +130,10 @@ int CONFIG_WriteModel(u8 model_num)
     char file[24];
     struct SafeFile sf;
     CONFIG_ModelFile(file, model_num);
+    if (model_num == 0) {  // the reset model: only ever read
+        CONSOLE_Printf("Not saving %s: it is the model a reset starts from\n", file);
+        return 0;
+    }
     CONFIG_EnableLanguage();
     FILE *fh = SAFEFILE_Open(&sf, file);
     if (!fh) {

@@ -1,8 +1,10 @@
 // Write-to-temporary-then-rename, so a crash or a full disk never truncates a model.
 #include "config/safe_file.h"
 #include "core/console.h"
+#include "core/hardware.h"
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -44,11 +46,18 @@ FILE *SAFEFILE_Open(struct SafeFile *sf, const char *path)
     if (len >= sizeof(sf->path))
         return NULL;
     memcpy(sf->path, path, len + 1);
-    memcpy(sf->tmp_path, path, len);
-    memcpy(sf->tmp_path + len, ".tmp", 5);
-    sf->file = fopen(sf->tmp_path, "w");
-    if (sf->file)
-        reached(SAFEFILE_OPENED);
+    if (!FS_MayReplace(path))
+        return NULL;
+    int fd = FS_CreateTemporary(sf->path, sf->tmp_path, sizeof(sf->tmp_path));
+    if (fd < 0)
+        return NULL;
+    sf->file = fdopen(fd, "w");
+    if (!sf->file) {
+        close(fd);
+        unlink(sf->tmp_path);
+        return NULL;
+    }
+    reached(SAFEFILE_OPENED);
     return sf->file;
 }
 
@@ -94,6 +103,7 @@ int SAFEFILE_Commit(struct SafeFile *sf)
         return 0;
     }
     reached(SAFEFILE_RENAMED);
+    FS_RemoveTemporaries(sf->path);
     if (!sync_folder(sf->path))
         CONSOLE_Printf("Saved %s, but its folder could not be synced: %s\n", sf->path,
                        strerror(errno));

@@ -1,6 +1,8 @@
 // Replacing a configuration file without ever leaving a half-written one: the text goes
-// to "<path>.tmp" in the same folder, is flushed to the disk and renamed over the file,
-// and the folder is synced so the rename itself survives a power cut.
+// to a new temporary file "<path>.<pid>-<n>.tmp" in the same folder (created exclusively,
+// so never an existing file or a link), is flushed to the disk and renamed over the file,
+// and the folder is synced so the rename itself survives a power cut. A file that exists
+// but could not be read in this run is never replaced.
 #pragma once
 #include "core/common.h"
 #include <stdio.h>
@@ -8,11 +10,12 @@
 struct SafeFile {
     FILE *file;          // open temporary file, NULL when not open
     char path[64];       // the file being replaced
-    char tmp_path[68];   // path + ".tmp"
+    char tmp_path[96];   // the temporary file
 };
 
-// Opens the temporary file for path; NULL (and nothing created) when it cannot be opened
-// or path is too long. The caller prints its own message for that case.
+// Opens the temporary file for path; NULL (and nothing created) when it cannot be opened,
+// path is too long or path could not be read (that case prints a line of its own). The
+// caller prints its own message for every case.
 FILE *SAFEFILE_Open(struct SafeFile *sf, const char *path);
 // Flushes, syncs and closes the temporary file, renames it over path and syncs the
 // folder. Returns 1 once the new file is in place (a folder that cannot be synced is only

@@ -177,11 +177,28 @@ static int calibrate_key(const char *section, const char *name, const char *valu
     return 0;
 }
 
+// Model 0 is the reset model (default.ini) and numbers past 255 would be cut to 8 bits
+// onto another model: neither may become the model that saves go to.
+static int current_model_key(const char *value)
+{
+    s32 n = ini_atoi(value);
+    if (n >= 1 && n <= 255) {
+        Transmitter.current_model = (u8)n;
+        return 1;
+    }
+    CONSOLE_Printf("tx.ini: current_model=%s is not a model number (1 to 255); model 1 is used\n",
+                   value);
+    Transmitter.current_model = 1;
+    return 0;
+}
+
 int CONFIG_TxIniHandler(void *user, const char *section, const char *name, const char *value)
 {
     (void)user;
     int done;
     if (section[0] == '\0') {
+        if (strcasecmp(name, "current_model") == 0)
+            return current_model_key(value);
         if (set_int_key(&Transmitter, TOP_KEYS, ARRAY_SIZE(TOP_KEYS), name, value))
             return 1;
     } else {

@@ -4,6 +4,7 @@
 // header (the build checks), and the program in host/ sits on top of the firmware.
 #pragma once
 #include "core/common.h"
+#include <stdio.h>
 
 // Start-up hooks with no effect on the emulator.
 void PWR_Init(void);
@@ -64,6 +65,23 @@ int FS_Mount(void);
 int FS_OpenDir(const char *path);
 int FS_ReadDir(char *name);  // name: at least 13 bytes
 void FS_CloseDir(void);
+// Opens a data file for reading ("rb"). Only a regular file of at most FS_MAX_FILE_BYTES
+// is opened, and opening never waits (a FIFO or a device is refused). NULL when the file
+// is missing, or when it exists and cannot be read: then the console names it (once) and
+// FS_MayReplace tells the savers to leave it alone for the rest of the run.
+#define FS_MAX_FILE_BYTES (1024 * 1024)
+FILE *FS_OpenRead(const char *path);
+// Creates a new, empty temporary file for replacing path, in its folder: a fresh name
+// "<path>.<pid>-<n>.tmp" into tmp, opened exclusively, so whatever lies at a name already
+// (a file left by a crash, a link) is never opened. The descriptor, or -1 with errno set.
+int FS_CreateTemporary(const char *path, char *tmp, size_t size);
+// Removes what earlier runs left of such temporary files of path (killed mid-save); the
+// data folder's lock keeps other programs from writing one at the same time.
+void FS_RemoveTemporaries(const char *path);
+int FS_Exists(const char *path);      // there is an entry of that name (of any kind)
+// 0, with a console line, for a file FS_OpenRead found but could not read in this run.
+int FS_MayReplace(const char *path);
+void FS_ForgetUnreadable(void);       // a new run (tests)
 
 // Called in every wait loop of the firmware: the stand-in for waiting for an interrupt.
 void HOST_Idle(void);

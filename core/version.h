@@ -2,7 +2,8 @@
 #pragma once
 #define KESTRIX_NAME "Kestrix"
 #define KESTRIX_VERSION_NUMBER "0.1.0"
-#define KESTRIX_WEB "kestrix.example.org"
+// Where a pilot reads about the program: it has no web address of its own.
+#define KESTRIX_HOME "Manual: README.md"
 #ifndef KESTRIX_BUILD_ORIGIN
 #define KESTRIX_BUILD_ORIGIN "local"  // who built it; the build may name another
 #endif

@@ -21,6 +21,12 @@ struct EmuGui {
     Fl_Output *output[24];           // window fields: 12 inputs, 12 channels
     u8 pixels[LOGICAL_LCD_WIDTH * LOGICAL_LCD_HEIGHT * 3];  // RGB
     u8 reset_sticks;                 // centre the sticks at the next main-loop pass
+    // Sticks set by a game controller, the mouse panel or a script, finer than the keys'
+    // steps: while bit i of fine_set is set, axis i reads fine[i] instead of its position.
+    s16 fine[4];                     // -10000..10000
+    u8 fine_set;
+    u32 pad_buttons;                 // buttons held on game controllers (bits as buttons)
+    u32 panel_buttons;               // buttons held with the mouse on the stick panel
     // LCD pixels written since the window last repainted them (dirty 0: none), inclusive
     u8 dirty;
     u16 dirty_x0, dirty_y0, dirty_x1, dirty_y1;
@@ -42,6 +48,39 @@ extern const u16 keymap[NUM_TX_BUTTONS + 1];
 // the key code, whether Shift is held. Shared by the window and the headless runner.
 void EMU_KeyDown(int text, int keycode, int shift);
 void EMU_KeyUp(int text, int keycode, int shift);
+// Inputs for devices other than the keyboard. A stick is named by its physical input
+// (RIGHT_H, LEFT_V, RIGHT_V, LEFT_H = inputs 1..4) or by its function (AIL, ELE, THR, RUD),
+// which the stick mode maps to an input each time it is used. Whatever moved a stick or
+// switch last wins, the keyboard included.
+#define EMU_FUNCTION 0x10  // EMU_FindStick: EMU_FUNCTION + 1..4 = AIL, ELE, THR, RUD
+int EMU_FindStick(const char *name);  // 1..4 or EMU_FUNCTION + 1..4; 0 for an unknown name
+int EMU_StickInput(int stick);        // the input (1..4) a stick of EMU_FindStick is now
+int EMU_ThrottleInput(void);          // the input of the throttle stick in this stick mode
+void EMU_SetStick(int input, s32 value);  // input 1..4; value clamped to -10000..10000
+// Where a stick goes at reset: centre, the throttle stick at its low end.
+s16 EMU_StickRestValue(int input);
+// How many times set_stick_positions has run: a device holding a stick puts it back
+// after the reset at start-up.
+u32 EMU_StickResets(void);
+// The program's stick mode map (function 1..4 to input); NULL: the order of mode 1.
+extern u8 (*EMU_StickOfFunction)(u8 function);
+// Switches by their name (HOLD, FMODE, AIL DR, ELE DR; `_` for the blank) as an index of
+// gui.sw; -1 for an unknown name. Position 0 or 1, as inputs HOLD0/HOLD1 etc. read it.
+int EMU_FindSwitch(const char *name);
+int EMU_SwitchPosition(int sw);
+void EMU_StepSwitch(int sw);                // as the switch's key does
+void EMU_SetSwitch(int sw, int position);  // steps it when it is not in that position
+const char *EMU_SwitchName(int sw);
+// Buttons by name (TRIMLV-, TRIMLV+, .. TRIMRH+, Left, Right, Down, Up, Enter, Exit; any
+// letter case): the button number 1..14, 0 for an unknown name.
+int EMU_FindButton(const char *name);
+// A percentage such as -37.5 (at most two decimals, -100..100) as -10000..10000 in
+// *value; 0 when the text is no such number.
+int EMU_ParsePercent(const char *text, s32 *value);
+
+// The directory the program started in (captured on the first call; the data folder is
+// its filesystem/devo10), NULL if it cannot be known.
+const char *EMU_StartDir(void);
 // Dark pixel at LCD (x, y)?
 int EMU_PixelDark(int x, int y);
 

@@ -8,6 +8,7 @@
 #include "emu/host.h"
 #include "emu/rt_clock.h"
 #include "emu/sound.h"
+#include "emu/stick_panel.h"
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Output.H>
@@ -47,6 +48,10 @@ public:
         int ch = text ? (u8)text[0] : 0;
         switch (event) {
         case FL_KEYDOWN:
+            if (Fl::event_key() == FL_F + 2) {
+                PANEL_Toggle();
+                return 1;
+            }
             redraw();
             EMU_KeyDown(ch, Fl::event_key(), Fl::event_shift() ? 1 : 0);
             return 1;
@@ -131,11 +136,12 @@ void window_open(void)
         gui.output[i]->set_output();  // never takes the keyboard from the window
     }
     for (int r = 0; r < 4; r++) {
-        const int xs[3] = {306, 406, 516};
+        // As wide as the input fields: "-150.00%" is cut in 50 pixels at text size 10.
+        const int xs[3] = {300, 404, 510};
         for (int c = 0; c < 3; c++) {
             int ch = r + 4 * c;  // 0-based
             snprintf(field_label[12 + ch], 16, "Ch%d", ch + 1);
-            gui.output[12 + ch] = new Fl_Output(xs[c], 133 + 20 * r, 50, 15, field_label[12 + ch]);
+            gui.output[12 + ch] = new Fl_Output(xs[c], 133 + 20 * r, 60, 15, field_label[12 + ch]);
             gui.output[12 + ch]->textsize(10);
             gui.output[12 + ch]->set_output();
         }
@@ -145,6 +151,7 @@ void window_open(void)
     main_window->take_focus();
     main_window->callback(close_cb);
     Fl::add_check(update_channels);
+    PANEL_Start(main_window);
     Fl::wait();
     gui.reset_sticks = 1;
 }

@@ -3,6 +3,8 @@
 #include "core/model.h"
 #include "emu/emu.h"
 #include "emu/host.h"
+#include <string.h>
+#include <strings.h>
 
 const u16 keymap[NUM_TX_BUTTONS + 1] = {
     'A', 'Q', 'D', 'E', 'S', 'W', 'F', 'R',
@@ -42,21 +44,38 @@ static int find_button(int text, int keycode, int shift)
     return -1;
 }
 
+// A stick set finely moves on from there: one key step goes to the next 20 % mark in
+// its direction.
+static void step_axis(int index, int step)
+{
+    s32 v = gui.axis[index];
+    if (index < 4 && (gui.fine_set & (1u << index))) {
+        gui.fine_set &= ~(1u << index);
+        s32 from = gui.fine[index] + 10000;  // 0..20000
+        v = step > 0 ? from / 2000 : (from + 1999) / 2000;
+    }
+    v += step;
+    gui.axis[index] = v < 0 ? 0 : v > 10 ? 10 : v;
+}
+
+static void step_switch(int kind, int index)
+{
+    switch (kind) {
+    case COUNTER6: gui.sw[index] = (gui.sw[index] + 1) % 6; break;
+    case COUNTER3: gui.sw[index] = (gui.sw[index] + 1) % 3; break;
+    case TOGGLE: gui.sw[index] = !gui.sw[index]; break;
+    }
+}
+
 static void move_stick_or_switch(int keycode)
 {
     for (const auto &k : stick_keys) {
         if (k.key != keycode)
             continue;
-        switch (k.kind) {
-        case AXIS: {
-            s32 v = gui.axis[k.index] + k.step;
-            gui.axis[k.index] = v < 0 ? 0 : v > 10 ? 10 : v;
-            break;
-        }
-        case COUNTER6: gui.sw[k.index] = (gui.sw[k.index] + 1) % 6; break;
-        case COUNTER3: gui.sw[k.index] = (gui.sw[k.index] + 1) % 3; break;
-        case TOGGLE: gui.sw[k.index] = !gui.sw[k.index]; break;
-        }
+        if (k.kind == AXIS)
+            step_axis(k.index, k.step);
+        else
+            step_switch(k.kind, k.index);
         return;
     }
 }
@@ -95,6 +114,8 @@ s16 CHAN_ReadInput(int input)
     if (input < 1 || input > NUM_INPUTS)
         return 0;
     const auto &m = input_map[input - 1];
+    if (m.is_axis && (gui.fine_set & (1u << m.index)))
+        return gui.fine[m.index];
     if (m.is_axis)
         return (s16)(2000 * gui.axis[m.index] - 10000);
     int state = m.index == 3 ? gui.sw[3] : gui.sw[m.index] % 2;
@@ -107,7 +128,7 @@ s32 CHAN_ReadRawInput(int input) { return CHAN_ReadInput(input); }
 // window lets its events in while the firmware sleeps): the press is still seen once.
 u32 ScanButtons(void)
 {
-    u32 b = gui.buttons | gui.taps;
+    u32 b = gui.buttons | gui.taps | gui.pad_buttons | gui.panel_buttons;
     gui.taps = 0;
     return b;
 }
@@ -120,10 +141,16 @@ int PWR_CheckPowerSwitch(void)
 
 void PWR_Shutdown(void) { HOST_Exit(0); }
 
+static u32 stick_resets;
+
+u32 EMU_StickResets(void) { return stick_resets; }
+
 void set_stick_positions(void)
 {
     for (int i = 0; i < 4; i++)
         gui.axis[i] = 5;
+    gui.fine_set = 0;
+    stick_resets++;
     if (Transmitter.mode == MODE_1 || Transmitter.mode == MODE_3)
         gui.axis[0] = 0;  // right stick vertical is throttle
     else
@@ -138,4 +165,129 @@ void CHAN_ApplyStickReset(void)
         gui.reset_sticks = 0;
         set_stick_positions();
     }
+}
+
+u8 (*EMU_StickOfFunction)(u8 function);
+
+static const char *const stick_names[] = {"RIGHT_H", "LEFT_V", "RIGHT_V", "LEFT_H"};
+static const char *const function_names[] = {"AIL", "ELE", "THR", "RUD"};
+
+int EMU_FindStick(const char *name)
+{
+    for (int i = 0; i < 4; i++) {
+        if (strcasecmp(name, stick_names[i]) == 0)
+            return i + 1;
+        if (strcasecmp(name, function_names[i]) == 0)
+            return EMU_FUNCTION + i + 1;
+    }
+    return 0;
+}
+
+int EMU_StickInput(int stick)
+{
+    if (stick <= EMU_FUNCTION)
+        return stick;
+    int f = stick - EMU_FUNCTION;
+    return EMU_StickOfFunction ? EMU_StickOfFunction((u8)f) : f;
+}
+
+int EMU_ThrottleInput(void) { return EMU_StickInput(EMU_FUNCTION + 3); }
+
+void EMU_SetStick(int input, s32 value)
+{
+    if (input < 1 || input > 4)
+        return;
+    int index = input_map[input - 1].index;
+    gui.fine[index] = (s16)(value < -10000 ? -10000 : value > 10000 ? 10000 : value);
+    gui.fine_set |= 1u << index;
+}
+
+s16 EMU_StickRestValue(int input) { return input == EMU_ThrottleInput() ? -10000 : 0; }
+
+// The four switches this transmitter reads: index in gui.sw and how they step.
+static const struct { const char *name; u8 index; u8 kind; } switches[] = {
+    {"ELE DR", 0, COUNTER6}, {"FMODE", 1, COUNTER6}, {"AIL DR", 2, COUNTER6}, {"HOLD", 3, TOGGLE},
+};
+
+// Names compared ignoring case, `_` standing for a blank.
+static int same_name(const char *a, const char *b)
+{
+    for (;; a++, b++) {
+        int x = *a == '_' ? ' ' : *a, y = *b == '_' ? ' ' : *b;
+        if (x >= 'a' && x <= 'z')
+            x -= 32;
+        if (y >= 'a' && y <= 'z')
+            y -= 32;
+        if (x != y)
+            return 0;
+        if (!x)
+            return 1;
+    }
+}
+
+int EMU_FindSwitch(const char *name)
+{
+    for (const auto &s : switches)
+        if (same_name(name, s.name))
+            return s.index;
+    return -1;
+}
+
+const char *EMU_SwitchName(int sw)
+{
+    for (const auto &s : switches)
+        if (s.index == sw)
+            return s.name;
+    return "";
+}
+
+int EMU_SwitchPosition(int sw) { return sw == 3 ? gui.sw[3] : gui.sw[sw] % 2; }
+
+void EMU_StepSwitch(int sw)
+{
+    for (const auto &s : switches)
+        if (s.index == sw)
+            step_switch(s.kind, s.index);
+}
+
+void EMU_SetSwitch(int sw, int position)
+{
+    if (sw >= 0 && sw < 4 && EMU_SwitchPosition(sw) != (position ? 1 : 0))
+        EMU_StepSwitch(sw);
+}
+
+static const char *const button_names[NUM_TX_BUTTONS] = {
+    "TRIMLV-", "TRIMLV+", "TRIMRV-", "TRIMRV+", "TRIMLH-", "TRIMLH+", "TRIMRH-",
+    "TRIMRH+", "Left", "Right", "Down", "Up", "Enter", "Exit",
+};
+
+int EMU_FindButton(const char *name)
+{
+    for (int i = 0; i < NUM_TX_BUTTONS; i++)
+        if (strcasecmp(name, button_names[i]) == 0)
+            return i + 1;
+    return 0;
+}
+
+int EMU_ParsePercent(const char *text, s32 *value)
+{
+    const char *p = text;
+    int sign = *p == '-' ? -1 : 1;
+    if (*p == '-' || *p == '+')
+        p++;
+    s32 whole = 0, frac = 0;
+    int digits = 0, decimals = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 4; p++, digits++)
+        whole = whole * 10 + (*p - '0');
+    int dot = *p == '.';
+    if (dot)
+        for (p++; *p >= '0' && *p <= '9' && decimals < 2; p++, decimals++)
+            frac = frac * 10 + (*p - '0');
+    if (decimals == 1)
+        frac *= 10;
+    s32 v = whole * 100 + frac;
+    if (*p || !digits || (dot && !decimals) || v > 10000)
+        return 0;
+    *value = sign * v;
+    return 1;
 }

@@ -1,7 +1,9 @@
 // Random button sequences over the whole firmware: from start-up through the menus, every
 // page, the dialogs and editors. Each input byte is one press: the low nibble picks the
-// button (0 = none, 15 = the wait only), the high nibble how long it is held and how long
-// the pause after it is. The firmware runs as in the program, on virtual time, from a
+// button (0 = none), the high nibble how long it is held and how long the pause after it
+// is. Low nibble 15 opens a dialog instead, from outside the pages as the firmware does:
+// a bind (bit 5 clear) or the low-battery warning (set); with bit 4 Enter is held from
+// that moment on, as when a pilot's press meets a dialog that opens. The firmware runs as in the program, on virtual time, from a
 // private copy of the shipped data folder; a sequence that keeps it from coming back to
 // the main loop within a few seconds after its last press counts as a hang.
 #include "config/display.h"
@@ -38,22 +40,54 @@ namespace {
 const size_t max_presses = 256;
 const u32 settle_ms = 5000;  // after the last press: time to return to the main loop
 
+enum Event { NO_EVENT, BIND, WARNING };
+
 struct Press {
     u32 start, end;  // ms of the virtual clock
     u32 mask;        // buttons held
+    u8 event;        // at start
+    bool fired;
 };
 Press schedule[max_presses];
 size_t presses;
 u32 finished;  // ms after the last press
 fs::path data;
 
+// The selection must be an object of the screen: one kept from a page that is gone points
+// into records another page uses now.
+bool on_screen(const GuiObject *obj)
+{
+    for (const GuiObject *o = objHEAD; o; o = o->next) {
+        if (o == obj)
+            return true;
+        if (o->type == TYPE_SCROLLABLE)
+            for (const GuiObject *r = ((const guiScrollable *)o)->head; r; r = r->next)
+                if (r == obj)
+                    return true;
+    }
+    return false;
+}
+
 void drive(void)
 {
+    if (objSELECTED && !on_screen(objSELECTED)) {
+        fprintf(stderr, "the selection is not an object of the screen\n");
+        abort();
+    }
     u32 now = CLOCK_getms();
     u32 held = 0;
-    for (size_t i = 0; i < presses; i++)
-        if ((s32)(now - schedule[i].start) >= 0 && (s32)(now - schedule[i].end) < 0)
-            held = schedule[i].mask;
+    for (size_t i = 0; i < presses; i++) {
+        Press *p = &schedule[i];
+        if ((s32)(now - p->start) >= 0 && (s32)(now - p->end) < 0)
+            held = p->mask;
+        if ((s32)(now - p->start) >= 0 && !p->fired) {
+            p->fired = true;
+            if (p->event == BIND)
+                PROTOCOL_BindPressed();
+            else if (p->event == WARNING)
+                PAGE_ShowLowBattDialog();
+        }
+    }
     // After the sequence, Enter and Exit in turn end whatever waits for them.
     if ((s32)(now - finished) >= 0) {
         u32 phase = (now - finished) / 100;
@@ -137,7 +171,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     for (size_t i = 0; i < size && presses < max_presses; i++) {
         unsigned button = bytes[i] & 0x0F;
         u32 hold = hold_ms[(bytes[i] >> 4) & 3], gap = gap_ms[bytes[i] >> 6];
-        schedule[presses++] = {t, t + hold, button >= 1 && button <= 14 ? CHAN_ButtonMask(button) : 0};
+        Press p = {t, t + hold, button >= 1 && button <= 14 ? CHAN_ButtonMask(button) : 0,
+                   NO_EVENT, false};
+        if (button == 15) {
+            p.event = (bytes[i] & 0x20) ? WARNING : BIND;
+            p.mask = (bytes[i] & 0x10) ? CHAN_ButtonMask(BUT_ENTER) : 0;
+            p.end = t + 50;
+            hold = 50;
+        }
+        schedule[presses++] = p;
         t += hold + gap;
     }
     finished = t;

@@ -8,6 +8,8 @@
 
 static const char *ok_text(struct GuiObject *, const void *) { return "Ok"; }
 static const char *cancel_text(struct GuiObject *, const void *) { return "Cancel"; }
+static const char *yes_text(struct GuiObject *, const void *) { return "Yes"; }
+static const char *no_text(struct GuiObject *, const void *) { return "No"; }
 static void ok_pressed(struct GuiObject *, const void *data)
 {
     DialogClose((struct guiDialog *)data, 1);
@@ -17,11 +19,13 @@ static void cancel_pressed(struct GuiObject *, const void *data)
     DialogClose((struct guiDialog *)data, 0);
 }
 
+// yes_no names the buttons "Yes" and "No"; they answer as Ok and Cancel.
 static struct GuiObject *add_button(struct guiButton *b, u16 x, u16 y, u8 ok,
-                                    struct guiDialog *dialog)
+                                    struct guiDialog *dialog, u8 yes_no = 0)
 {
-    return GUI_CreateButton(b, x, y, 0, ok ? ok_text : cancel_text, 0,
-                            ok ? ok_pressed : cancel_pressed, dialog);
+    static const guiStrCallback texts[2][2] = {{cancel_text, ok_text}, {no_text, yes_text}};
+    guiStrCallback text = texts[yes_no ? 1 : 0][ok ? 1 : 0];
+    return GUI_CreateButton(b, x, y, 0, text, 0, ok ? ok_pressed : cancel_pressed, dialog);
 }
 
 struct GuiObject *GUI_CreateDialog(struct guiDialog *dialog, u16 x, u16 y, u16 width,
@@ -50,8 +54,9 @@ struct GuiObject *GUI_CreateDialog(struct guiDialog *dialog, u16 x, u16 y, u16 w
     struct GuiObject *last = NULL;
     switch (dgType) {
     case dtOkCancel:
-        add_button(&dialog->but1, x + (width - 2 * bw) / 2, row, 1, dialog);
-        last = add_button(&dialog->but2, x + width / 2, row, 0, dialog);
+    case dtYesNo:
+        add_button(&dialog->but1, x + (width - 2 * bw) / 2, row, 1, dialog, dgType == dtYesNo);
+        last = add_button(&dialog->but2, x + width / 2, row, 0, dialog, dgType == dtYesNo);
         break;
     case dtOk:
     case dtCancel:

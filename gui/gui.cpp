@@ -138,6 +138,14 @@ void GUI_DrawObjects(void)
     }
 }
 
+// A removal never lowers a pending redraw: a page rebuilt under a dialog that opens before
+// the next refresh still has to be drawn whole, or the old page's pixels stay around it.
+void gui_ask_full_redraw(u8 level)
+{
+    if (FullRedraw < level)
+        FullRedraw = level;
+}
+
 void GUI_DrawScreen(void)
 {
     GUI_DrawBackground(0, 0, LCD_WIDTH, LCD_HEIGHT);
@@ -234,7 +242,7 @@ void GUI_RemoveObj(struct GuiObject *obj)
         }
     }
     obj->next = NULL;
-    FullRedraw = objHEAD ? 1 : 2;
+    gui_ask_full_redraw(objHEAD ? 1 : 2);
 }
 
 void GUI_RemoveHierObjects(struct GuiObject *obj)
@@ -247,7 +255,7 @@ void GUI_RemoveHierObjects(struct GuiObject *obj)
         if (o->next == obj) {
             while (o->next)
                 GUI_RemoveObj(o->next);
-            FullRedraw = 1;
+            gui_ask_full_redraw(1);
             return;
         }
     }
@@ -298,9 +306,17 @@ static void change_selection(struct GuiObject *obj)
         select_notify(obj);
 }
 
+// On the screen: in the list or among a scrollable's rows. Compares addresses only, so a
+// pointer kept from a page that is gone is safe to ask about.
+static u8 is_linked(const struct GuiObject *obj)
+{
+    return in_list(objHEAD, obj) || GUI_FindScrollableParent((struct GuiObject *)obj);
+}
+
 void GUI_SetSelected(struct GuiObject *obj)
 {
-    if (!obj)
+    // A pointer kept across a rebuild may point into another page's records now.
+    if (!obj || !is_linked(obj))
         return;
     if (obj != objSELECTED)
         _GUI_Redraw(objSELECTED);
@@ -485,8 +501,8 @@ void GUI_HandleButtons(u8 enable)
         BUTTON_UnregisterCallback(&button_action);
 }
 
-// Enter presses the selected dialog button, Exit objModalButton; the other buttons pass
-// to the core's navigation.
+// Enter presses the selected dialog button, Exit objModalButton, Left and Right move
+// between the buttons; the other buttons pass to the core's navigation.
 static u8 _handle_modalbuttons_devo10(u32 button, u8 flags, void *data)
 {
     (void)data;
@@ -500,6 +516,16 @@ static u8 _handle_modalbuttons_devo10(u32 button, u8 flags, void *data)
     if (is_button(button, BUT_ENTER)) {
         objTOUCHED = objSELECTED ? objSELECTED : objModalButton;
         GUI_TouchRelease();
+        return 1;
+    }
+    // Left and Right step between the dialog's buttons like Up and Down (the core would
+    // only press a selected widget that takes them); once per press, not on the repeats.
+    const u8 sideways = is_button(button, BUT_LEFT) || is_button(button, BUT_RIGHT);
+    if (sideways && (!objSELECTED || objSELECTED->type == TYPE_BUTTON)) {
+        if (!(flags & BUTTON_LONGPRESS))
+            move_selection(is_button(button, BUT_RIGHT) ? GUI_GetNextSelectable(objSELECTED)
+                                                        : GUI_GetPrevSelectable(objSELECTED),
+                           1);
         return 1;
     }
     return 0;
@@ -577,6 +603,11 @@ void GUI_TouchRelease(void)
         return;
     // Cleared first: a press callback may close the dialog or build a new page.
     objTOUCHED = NULL;
+    // A press that began before a dialog opened ends without effect: the page under the
+    // dialog must not act (it could rebuild the screen and take the dialog with it).
+    struct GuiObject *modal = GUI_IsModal();
+    if (modal && !in_list(modal, obj))
+        return;
     switch (obj->type) {
     case TYPE_BUTTON: {
         struct guiButton *b = (struct guiButton *)obj;

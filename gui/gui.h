@@ -342,10 +342,11 @@ enum DialogType {
     dtCancel = 1,    // one "Cancel"
     dtOkCancel = 2,  // "Ok" and "Cancel"
     dtNone = 3,      // no button
+    dtYesNo = 4,     // "Yes" and "No", placed as Ok and Cancel; result 1 for Yes
 };
 
 typedef const char *(*guiDialogStrCallback)(struct GuiObject *obj, void *data);
-// result: 1 Ok, 0 Cancel
+// result: 1 Ok (Yes), 0 Cancel (No)
 typedef void (*guiDialogCallback)(u8 result, void *data);
 
 struct guiDialog {

@@ -13,3 +13,5 @@ void gui_refresh_list(struct GuiObject *head);
 void GUI_ResetWidgets(void);
 // Corner radius r, lowered so it fits a w x h box.
 s16 gui_radius(s16 r, s16 w, s16 h);
+// Raises FullRedraw to level; never lowers it.
+void gui_ask_full_redraw(u8 level);

@@ -15,6 +15,13 @@ static u8 font_height_of_A(void)
     return (u8)h;
 }
 
+// Distance between two lines: the plate form prints one font height plus one pixel apart,
+// the plain form's text_height already holds that pixel.
+static u8 line_pitch(const struct guiListbox *lb)
+{
+    return (u8)(lb->list_style == 1 ? lb->text_height : lb->text_height + 1);
+}
+
 static u8 moves_sideways(const struct guiListbox *lb)
 {
     return lb->list_style == 1 || lb->key_style == LISTBOX_KEY_RIGHTLEFT;
@@ -132,7 +139,9 @@ struct GuiObject *GUI_CreateListBoxPlateText(struct guiListbox *listbox, u16 x, 
     }
     if (!lb->text_height)
         lb->text_height = 1;  // no font: still no division by zero
-    int per_page = (height + 2) / lb->text_height;
+    // Whole lines only: the last one needs its text rows, not the gap below them.
+    const u8 gap = lb->list_style == 1 ? 0 : 1;
+    int per_page = (height + gap) / line_pitch(lb);
     int last_start;
     if (per_page < item_count) {
         last_start = item_count - per_page;
@@ -188,18 +197,17 @@ void GUI_DrawListbox(struct GuiObject *obj, u8 redraw_all)
     if (redraw_all)
         GUI_DrawBackground(b->x, b->y, b->width, b->height);
     const u8 plain = lb->list_style == 1;
-    const u8 is_selected = obj == objSELECTED;
+    // A list that cannot take the selection follows other objects' buttons: its highlight
+    // is the only cursor on it, so it always shows the active look.
+    const u8 is_selected = obj == objSELECTED || !(obj->flags & OBJ_SELECTABLE);
     LCD_SetFont(lb->desc.font);
     int line = lb->selected - lb->cur_pos;
     if (lb->selected >= 0 && line >= 0 && line < lb->entries_per_page) {
-        if (plain)
-            LCD_FillRect(b->x, b->y + lb->text_height * line, b->width, lb->text_height, 1);
-        else if (is_selected)
-            LCD_FillRect(b->x, b->y + (lb->text_height + 1) * line, b->width, lb->text_height,
-                         1);
+        const u16 top = (u16)(b->y + line_pitch(lb) * line);
+        if (plain || is_selected)
+            LCD_FillRect(b->x, top, b->width, lb->text_height, 1);
         else
-            LCD_DrawRect(b->x, b->y + (lb->text_height + 1) * line, b->width, lb->text_height,
-                         1);
+            LCD_DrawRect(b->x, top, b->width, lb->text_height, 1);
     }
     LCD_SetXY(b->x + (plain ? 5 : 1), b->y);
     for (int i = 0; i < lb->entries_per_page; i++) {
@@ -225,7 +233,7 @@ u8 GUI_TouchListbox(struct GuiObject *obj, struct guiPoint *coords, s8 press_typ
     if (!coords || press_type < 0)
         return 0;
     for (int i = 0; i < lb->entries_per_page; i++) {
-        struct guiBox line = {b->x, (u16)(b->y + lb->text_height * i), b->width,
+        struct guiBox line = {b->x, (u16)(b->y + line_pitch(lb) * i), b->width,
                               lb->text_height};
         if (!gui_box_contains(&line, coords))
             continue;

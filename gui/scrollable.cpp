@@ -149,12 +149,15 @@ void GUI_RemoveScrollableObjs(struct GuiObject *obj)
 {
     struct guiScrollable *s = (struct guiScrollable *)obj;
     struct GuiObject *screen = objHEAD;
+    // Emptying the row list is not an empty screen: keep what was pending before.
+    const u8 pending = FullRedraw;
     objHEAD = s->head;
     while (objHEAD)
         GUI_RemoveObj(objHEAD);
     s->head = NULL;
     objHEAD = screen;
-    FullRedraw = 1;
+    FullRedraw = pending;
+    gui_ask_full_redraw(1);
 }
 
 // Index of obj among the visible selectable row objects (-1 if it is not one); recounts

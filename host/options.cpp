@@ -5,7 +5,12 @@
 #include "core/version.h"
 #include "emu/host.h"
 #include "host/data_folder.h"
+#include "host/data_lock.h"
+#include "host/replay.h"
+#include "emu/joystick.h"
+#include "emu/stick_panel.h"
 #include "host/script.h"
+#include "host/telemetry_panel.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -28,6 +33,12 @@ static void usage(FILE *fh)
             "  --clock-start MS    first value of the virtual clock (default 1000000000)\n"
             "  --seed N            seed of the pseudo-random generator\n"
             "  --quiet             leave the radio chips' trace off the console\n"
+            "  --replay FILE       replay a flight log's telemetry once the radio has started\n"
+            "  --replay-speed X    play it X times as fast (0.01 to 1000, default 1)\n"
+            "  --telemetry-panel   open the telemetry panel (the window; F3 opens and closes it)\n"
+            "  --panel             open the stick panel (the window; F2 opens and closes it)\n"
+            "  --no-joystick       ignore game controllers and joysticks (the window)\n"
+            "  --joystick          use real game controllers too in a --headless run\n"
             "  --help              show this text\n"
             "  --version           show the version\n",
             KESTRIX_NAME);
@@ -78,10 +89,28 @@ void HOST_Configure(int argc, char **argv)
         } else if (!strcmp(a, "--seed")) {
             host_options.seed = parse_u32(a, value());
             host_options.seed_set = 1;
+        } else if (!strcmp(a, "--replay")) {
+            host_options.replay = value();
+        } else if (!strcmp(a, "--replay-speed")) {
+            const char *v = value();
+            host_options.replay_speed = REPLAY_ParseSpeed(v);
+            if (!host_options.replay_speed)
+                bad_usage("speed from 0.01 to 1000 needed for --replay-speed, not", v);
+        } else if (!strcmp(a, "--telemetry-panel")) {
+            TPANEL_OpenAtStart();
+        } else if (!strcmp(a, "--joystick")) {
+            host_options.joystick = 1;
+        } else if (!strcmp(a, "--no-joystick")) {
+            host_options.no_joystick = 1;
+        } else if (!strcmp(a, "--panel")) {
+            host_options.panel = 1;
         } else {
             bad_usage("unknown option", a);
         }
     }
+    if (host_options.replay)
+        REPLAY_StartWhenReady(host_options.replay,
+                              host_options.replay_speed ? host_options.replay_speed : 1000);
     if (host_options.headless && !host_options.script)
         bad_usage("--headless needs", "--script FILE");
     if (!host_options.headless && host_options.script)
@@ -89,21 +118,26 @@ void HOST_Configure(int argc, char **argv)
     char cwd[4096];
     if (getcwd(cwd, sizeof(cwd)))
         invocation_dir = cwd;
+    static std::string user_folder;
+    if (!host_options.headless && !host_options.data_dir) {
+        user_folder = DATA_UserFolder();
+        DATA_Sync(user_folder);  // a folder it cannot make is reported below
+        host_options.data_dir = user_folder.c_str();
+    }
+    HOST_LockDataFolder(host_options.data_dir ? host_options.data_dir : ".");
     if (host_options.headless) {
         SCRIPT_Load(host_options.script);
         HEADLESS_SetDriver(&script_driver);
         host = &HOST_Headless;
         HEADLESS_SetClock(host_options.clock_start);
         rand32_seed(host_options.seed_set ? host_options.seed : 1);
+        JOY_Enable(host_options.joystick ? JOY_ALL : JOY_VIRTUAL_ONLY);
     } else {
         host = &HOST_Window;
+        JOY_Enable(host_options.no_joystick ? JOY_OFF : JOY_ALL);
+        if (host_options.panel)
+            PANEL_OpenAtStart();
         rand32_seed(host_options.seed_set ? host_options.seed : (u32)time(NULL));
-    }
-    static std::string user_folder;
-    if (!host_options.headless && !host_options.data_dir) {
-        user_folder = DATA_UserFolder();
-        DATA_Sync(user_folder);  // a folder it cannot make is reported just below
-        host_options.data_dir = user_folder.c_str();
     }
     if (host_options.data_dir && chdir(host_options.data_dir) != 0) {
         fprintf(stderr, "kestrix: cannot enter data directory '%s'\n", host_options.data_dir);

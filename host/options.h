@@ -10,6 +10,11 @@ struct HostOptions {
     int seed_set;
     u32 seed;
     int quiet;               // radio chips' trace muted
+    const char *replay;      // flight log to replay once the radio has started, or NULL
+    u32 replay_speed;        // thousandths
+    int joystick;     // headless: open real game controllers too
+    int no_joystick;  // window: open none
+    int panel;        // window: open the stick panel
 };
 extern struct HostOptions host_options;
 

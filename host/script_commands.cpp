@@ -7,7 +7,10 @@
 #include "emu/emu.h"
 #include "emu/host.h"
 #include "host/gui_view.h"
+#include "host/input_script.h"
 #include "host/radio_script.h"
+#include "host/log_writer.h"
+#include "host/replay.h"
 #include "host/telemetry_script.h"
 #include "host/script.h"
 #include "protocol/protocol.h"
@@ -18,6 +21,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <string>
 
 namespace {
 const char *check_none(const char *args) { return *args ? "unexpected argument" : NULL; }
@@ -26,11 +30,9 @@ const char *check_uint(const char *args)
 {
     if (!*args)
         return "missing number";
-    char *end;
-    unsigned long v = strtoul(args, &end, 10);
-    if (*end || args[0] == '-' || v > 0xFFFFFFFFul)
-        return "not a number of milliseconds";
-    return NULL;
+    long long v;
+    const char *end = SCRIPT_ParseNumber(args, 0, 0xFFFFFFFFll, &v);
+    return end && !*end ? NULL : "not a number of milliseconds";
 }
 
 const char *check_key(const char *args)
@@ -39,7 +41,12 @@ const char *check_key(const char *args)
     return SCRIPT_ParseKey(args, &t, &k, &s) ? NULL : "unknown key";
 }
 
-void run_wait(const char *args) { SCRIPT_Wait((u32)strtoul(args, NULL, 10)); }
+void run_wait(const char *args)
+{
+    long long v = 0;
+    SCRIPT_ParseNumber(args, 0, 0xFFFFFFFFll, &v);
+    SCRIPT_Wait((u32)v);
+}
 
 void run_press(const char *args)
 {
@@ -98,11 +105,31 @@ void run_print_screen(const char *) { SCRIPT_PrintScreen(); }
 void run_print_page(const char *) { PAGE_PrintState(); }
 void run_print_gui(const char *) { SCRIPT_PrintGui(); }
 
-const char *check_screenshot(const char *args)
+static int is_picture_name(const char *name, size_t n)
+{
+    return n >= 5 && (!strncmp(name + n - 4, ".png", 4) || !strncmp(name + n - 4, ".pbm", 4));
+}
+
+// "FILE" or "FILE SCALE": the file name into path, the scale (1 when not given); 0 when
+// the name is not a picture's or the scale is not 1..4.
+static int screenshot_args(const char *args, std::string *path, int *scale)
 {
     size_t n = strlen(args);
-    if (n < 5 || (strcmp(args + n - 4, ".png") && strcmp(args + n - 4, ".pbm")))
-        return "screenshot needs a .png or .pbm file name";
+    *scale = 1;
+    if (n >= 7 && args[n - 2] == ' ' && is_picture_name(args, n - 2)) {
+        *scale = args[n - 1] - '0';
+        n -= 2;
+    }
+    *path = std::string(args, n);
+    return is_picture_name(args, n) && *scale >= 1 && *scale <= SCREENSHOT_MAX_SCALE;
+}
+
+const char *check_screenshot(const char *args)
+{
+    std::string path;
+    int scale;
+    if (!screenshot_args(args, &path, &scale))
+        return "screenshot needs a .png or .pbm file name and a scale of 1 to 4";
     return NULL;
 }
 
@@ -137,10 +164,49 @@ void run_print_timers(const char *)
     CONSOLE_Printf("%s\n", buf);
 }
 
+// FILE, or FILE SPEED: a file name has no blanks, so a last word is the speed.
+const char *split_replay(const char *args, std::string *file, u32 *speed)
+{
+    std::string a = args;
+    size_t blank = a.rfind(' ');
+    *file = a.substr(0, blank);
+    *speed = 1000;
+    if (a.empty())
+        return "replay needs a log file";
+    if (blank != std::string::npos) {
+        *file = a.substr(0, a.find(' '));
+        *speed = REPLAY_ParseSpeed(a.c_str() + blank + 1);
+        if (!*speed || a.find(' ') != blank)
+            return "replay needs a log file and a speed from 0.01 to 1000";
+    }
+    return NULL;
+}
+
+const char *check_replay(const char *args)
+{
+    std::string file;
+    u32 speed;
+    return split_replay(args, &file, &speed);
+}
+
+void run_replay(const char *args)
+{
+    std::string file;
+    u32 speed;
+    split_replay(args, &file, &speed);
+    REPLAY_Start(file.c_str(), speed);
+}
+
+void run_print_replay(const char *) { REPLAY_Print(); }
+void run_print_log(const char *) { LOGWRITE_Print(); }
+
 void run_screenshot(const char *args)
 {
-    if (!SCRIPT_WriteScreenshot(args))
-        CONSOLE_Printf("screenshot: cannot write '%s'\n", args);
+    std::string path;
+    int scale;
+    screenshot_args(args, &path, &scale);
+    if (!SCRIPT_WriteScreenshot(path.c_str(), scale))
+        CONSOLE_Printf("screenshot: cannot write '%s'\n", path.c_str());
 }
 }  // namespace
 
@@ -167,5 +233,11 @@ const struct ScriptCommand script_commands[] = {
     {"print telemetry", check_none, SCRIPT_RunPrintTelemetry},
     {"telemetry", SCRIPT_CheckTelemetry, SCRIPT_RunTelemetry},
     {"battery", SCRIPT_CheckBattery, SCRIPT_RunBattery},
+    {"replay", check_replay, run_replay},
+    {"print replay", check_none, run_print_replay},
+    {"print log", check_none, run_print_log},
+    {"stick", SCRIPT_CheckStick, SCRIPT_RunStick},
+    {"switch", SCRIPT_CheckSwitch, SCRIPT_RunSwitch},
+    {"joystick", SCRIPT_CheckJoystick, SCRIPT_RunJoystick},
     {NULL, NULL, NULL},
 };

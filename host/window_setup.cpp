@@ -2,9 +2,16 @@
 #include "config/model.h"
 #include "config/names.h"
 #include "config/tx.h"
+#include "core/clock.h"
 #include "core/version.h"
 #include "emu/emu.h"
+#include "host/log_writer.h"
+#include "host/options.h"
+#include "host/replay.h"
+#include "host/telemetry_panel.h"
 #include "mixer/inputs.h"
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <stdio.h>
 #include <string.h>
@@ -34,6 +41,42 @@ void close_question(void)
 }
 
 const WindowHooks window_hooks = {input_label, close_question};
+
+// F3 in any of the program's windows, before the window itself sees it.
+int dispatch(int event, Fl_Window *w)
+{
+    if (event == FL_KEYDOWN && Fl::event_key() == FL_F + 3) {
+        TPANEL_Toggle();
+        return 1;
+    }
+    return Fl::handle_(event, w);
+}
+
+// The host tools on real time: a replay's rows when due, the log's rows and the panel
+// every tenth of a second. A timer, so a main loop that sleeps wakes for them.
+void tools_timer(void *)
+{
+    REPLAY_Poll();
+    LOGWRITE_Poll();
+    TPANEL_Refresh();
+    long due = REPLAY_NextDueMs();
+    long tenth = 100 - (long)(CLOCK_getms() % 100);
+    long ms = due >= 0 && due < tenth ? due : tenth;
+    Fl::repeat_timeout((ms < 1 ? 1 : ms) / 1000.0, tools_timer);
+}
+
+void start_tools(void *)
+{
+    TPANEL_Start();
+    Fl::add_timeout(0.001, tools_timer);
+}
 }  // namespace
 
-void HOST_SetUpWindow(void) { EMU_SetWindowHooks(&window_hooks); }
+void HOST_SetUpWindow(void)
+{
+    EMU_SetWindowHooks(&window_hooks);
+    if (host_options.headless)
+        return;
+    Fl::event_dispatch(dispatch);
+    Fl::add_timeout(0, start_tools);  // runs once the window opens and lets events in
+}

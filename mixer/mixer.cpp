@@ -15,18 +15,22 @@ static const u8 stick_map[4][NUM_STICKS] = {
 
 static s32 clamp16(s32 v) { return v > 32767 ? 32767 : v < -32768 ? -32768 : v; }
 
-// Trim of a source: through the pass's lookup table when there is one, else get_trim.
-static s32 trim_value(u8 src, const s8 *trims)
+// Tangents of each slot's curve, checked against the curve at every use.
+static struct CurveCache slot_curves[NUM_MIXERS];
+
+// The steps below come in two forms. The pass (PASS) takes its trims once and keeps each
+// slot's curve tangents; outside it (the mixer editor's preview of its copies, the limit
+// stage for the pages) trims and curves are looked up afresh.
+template <bool PASS> static s32 trim_value(u8 src, const struct PassTrims *trims)
 {
-    if (!trims)
-        return get_trim(src);
-    return trims[src] < 0 ? 0 : MIXER_GetTrimValue(trims[src]);
+    return PASS ? MIXER_PassTrim(trims, src) : get_trim(src);
 }
 
 void MIXER_Init(void)
 {
     memset(raw, 0, sizeof(raw));
     memset(Channels, 0, sizeof(Channels));
+    memset(slot_curves, 0, sizeof(slot_curves));
 }
 
 u8 MIXER_MapChannel(u8 input)
@@ -48,24 +52,29 @@ u8 switch_is_on(u8 sw, const s16 *raw)
     return v > 0;
 }
 
-// The PPM input j that replaces target while the trainer switch is on, or -1.
-// (The switch is read with its inversion bit, as every other switch.)
-static int ppm_override(u8 mode, u8 target)
+// For each target 0..count-1, the first PPM input mapped to it or -1; all -1 unless the
+// trainer runs in this mode with a switch set.
+static void ppm_targets(u8 mode, s8 *of, int count)
 {
-    if (Model.ppmin_mode != mode || SRC_NUM(Model.ppmin_switch) == SRC_NONE ||
-        !switch_is_on(Model.ppmin_switch, raw))
-        return -1;
-    for (int j = 0; j < MAX_PPM_IN_CHANNELS; j++)
-        if (Model.ppm_map[j] == target)
-            return j;
-    return -1;
+    memset(of, -1, count);
+    if (Model.ppmin_mode != mode || SRC_NUM(Model.ppmin_switch) == SRC_NONE)
+        return;
+    for (int j = MAX_PPM_IN_CHANNELS - 1; j >= 0; j--) {  // backwards: the first one wins
+        int t = Model.ppm_map[j];
+        if (t >= 0 && t < count)
+            of[t] = (s8)j;
+    }
 }
 
 void MIXER_UpdateRawInputs(void)
 {
+    s8 ppm_of[NUM_INPUTS + 1];
+    ppm_targets(PPM_IN_TRAIN2, ppm_of, NUM_INPUTS + 1);
     for (u8 i = 1; i <= NUM_INPUTS; i++) {
-        int j = ppm_override(PPM_IN_TRAIN2, i);
-        if (j < 0)
+        // The trainer switch is read for each input: it may be one this loop just rewrote.
+        // (It is read with its inversion bit, as every other switch.)
+        int j = ppm_of[i];
+        if (j < 0 || !switch_is_on(Model.ppmin_switch, raw))
             raw[i] = CHAN_ReadInput(MIXER_MapChannel(i));
         else if (ppmSync)
             raw[i] = ppmChannels[j];
@@ -96,7 +105,9 @@ static s32 delay_mux(s32 v, s32 t, const s16 *orig)
     return t;
 }
 
-static void apply_mixer(const struct Mixer *m, s16 *raw, const s16 *orig, const s8 *trims)
+template <bool PASS>
+static inline void apply_mixer(const struct Mixer *m, s16 *raw, const s16 *orig,
+                               const struct PassTrims *trims, struct CurveCache *cache)
 {
     u8 src = SRC_NUM(m->src);
     if (src == SRC_NONE || src > NUM_SOURCES || m->dest >= NUM_CHANNELS)
@@ -104,7 +115,7 @@ static void apply_mixer(const struct Mixer *m, s16 *raw, const s16 *orig, const 
     if (!switch_is_on(m->sw, raw))
         return;
     s32 v = SRC_IS_INV(m->src) ? (s16)-raw[src] : raw[src];
-    v = CURVE_Evaluate(v, &m->curve);
+    v = PASS ? CURVE_EvaluateCached(v, &m->curve, cache) : CURVE_Evaluate(v, &m->curve);
     v = v * m->scalar / 100 + m->offset * 100;
     s32 d = raw[m->dest + SRC_CH1];
     switch (m->muxtype) {
@@ -116,7 +127,7 @@ static void apply_mixer(const struct Mixer *m, s16 *raw, const s16 *orig, const 
     default: break;  // replace
     }
     if (m->usetrim) {
-        s32 trim = trim_value(src, trims);
+        s32 trim = trim_value<PASS>(src, trims);
         v += SRC_IS_INV(m->src) ? -trim : trim;
     }
     raw[m->dest + SRC_CH1] = (s16)clamp16(v);
@@ -124,10 +135,10 @@ static void apply_mixer(const struct Mixer *m, s16 *raw, const s16 *orig, const 
 
 void MIXER_ApplyMixer(const struct Mixer *m, s16 *raw, const s16 *orig)
 {
-    apply_mixer(m, raw, orig, NULL);
+    apply_mixer<false>(m, raw, orig, NULL, NULL);
 }
 
-static void eval_mixers(s16 *raw, const s8 *trims)
+template <bool PASS> static void eval_mixers(s16 *raw, const struct PassTrims *trims)
 {
     s16 orig[NUM_CHANNELS];
     memcpy(orig, raw + SRC_CH1, sizeof(orig));
@@ -136,11 +147,11 @@ static void eval_mixers(s16 *raw, const s8 *trims)
         if (SRC_NUM(m->src) == SRC_NONE)
             break;
         if (m->dest < NUM_CHANNELS)
-            apply_mixer(m, raw, &orig[m->dest], trims);
+            apply_mixer<PASS>(m, raw, &orig[m->dest], trims, &slot_curves[i]);
     }
 }
 
-void MIXER_EvalMixers(s16 *raw) { eval_mixers(raw, NULL); }
+void MIXER_EvalMixers(s16 *raw) { eval_mixers<false>(raw, NULL); }
 
 s16 MIXER_CreateCyclicOutput(const s16 *raw, u8 n)
 {
@@ -177,12 +188,13 @@ s16 MIXER_CreateCyclicOutput(const s16 *raw, u8 n)
     return (s16)clamp16(out[n - 1]);
 }
 
-static s32 apply_limits(u8 ch, const struct Limit *limit, const s16 *raw, const s16 *previous,
-                        u8 flags, const s8 *trims)
+template <bool PASS>
+static inline s32 apply_limits(u8 ch, const struct Limit *limit, const s16 *raw,
+                               const s16 *previous, u8 flags, const struct PassTrims *trims)
 {
     if (ch > MIXER_MAX_CHANNEL_INDEX)
         return 0;
-    s32 v = raw[ch + SRC_CH1] + trim_value(ch + SRC_CH1, trims);
+    s32 v = raw[ch + SRC_CH1] + trim_value<PASS>(ch + SRC_CH1, trims);
     if (ch >= NUM_OUT_CHANNELS)
         return v;
     int safety = 0;
@@ -219,7 +231,7 @@ static s32 apply_limits(u8 ch, const struct Limit *limit, const s16 *raw, const 
 s32 MIXER_ApplyLimits(u8 ch, const struct Limit *limit, const s16 *raw, const s16 *previous,
                       u8 flags)
 {
-    return apply_limits(ch, limit, raw, previous, flags, NULL);
+    return apply_limits<false>(ch, limit, raw, previous, flags, NULL);
 }
 
 s32 MIXER_GetChannel(unsigned ch, u8 flags)
@@ -249,20 +261,24 @@ u8 MIXER_GetCachedInputs(s16 *cache, u8 threshold)
 void MIXER_CalcChannels(void)
 {
     // Model and Transmitter cannot change during the pass (the main thread is stopped),
-    // so which trim belongs to which source is looked up once.
-    s8 trims[NUM_SOURCES + 1];
-    MIXER_TrimSourceTable(trims);
+    // so the trims are taken once, after the inputs their switches read.
+    struct PassTrims trims;
     MIXER_UpdateRawInputs();
-    eval_mixers(raw, trims);
+    MIXER_TakePassTrims(&trims);
+    eval_mixers<true>(raw, &trims);
     for (int i = 0; i < NUM_OUT_CHANNELS; i++) {
         u8 t = Model.templates[i];
         if (t >= MIXERTEMPLATE_CYC1 && t <= MIXERTEMPLATE_CYC3)
             raw[SRC_CH1 + i] = MIXER_CreateCyclicOutput(raw, t - MIXERTEMPLATE_CYC1 + 1);
     }
+    s8 ppm_of[NUM_OUT_CHANNELS];
+    ppm_targets(PPM_IN_TRAIN1, ppm_of, NUM_OUT_CHANNELS);
+    int trainer = switch_is_on(Model.ppmin_switch, raw);  // raw stays as it is from here
     for (u8 i = 0; i < NUM_OUT_CHANNELS; i++) {
-        int j = ppm_override(PPM_IN_TRAIN1, i);
-        if (j < 0)
-            Channels[i] = (s16)apply_limits(i, &Model.limits[i], raw, Channels, APPLY_ALL, trims);
+        int j = ppm_of[i];
+        if (j < 0 || !trainer)
+            Channels[i] =
+                (s16)apply_limits<true>(i, &Model.limits[i], raw, Channels, APPLY_ALL, &trims);
         else if (ppmSync)
             Channels[i] = ppmChannels[j];
     }

@@ -1,6 +1,7 @@
 // Mixer list operations: compaction, group replacement and dependency order.
 #include "mixer/mixer_config.h"
 #include "core/console.h"
+#include "mixer/channel_order.h"
 #include "protocol/protocol.h"
 #include <string.h>
 
@@ -186,14 +187,7 @@ void MIXER_AdjustForProtocol(void)
     if (!map || map == EATRG)
         return;
     u8 newpos[PROTO_MAP_LEN];
-    for (int i = 0; i < PROTO_MAP_LEN; i++) {
-        newpos[i] = (u8)i;
-        for (int p = 0; p < PROTO_MAP_LEN; p++)
-            if (map[p] == EATRG[i]) {
-                newpos[i] = (u8)p;
-                break;
-            }
-    }
+    CHORDER_Positions(EATRG, map, newpos);
     for (int i = 0; i < NUM_MIXERS && Model.mixers[i].src != 0; i++)
         if (Model.mixers[i].dest < PROTO_MAP_LEN)
             Model.mixers[i].dest = newpos[Model.mixers[i].dest];

@@ -17,10 +17,7 @@ struct StdMixerChannels mapped_std_channels;
 
 static const u8 preset_switches[SWITCHFUNC_LAST] = {11, 5, 11, 7, 9, 11};
 
-static const u8 *channel_order(void)
-{
-    return (unsigned)Model.protocol < PROTOCOL_COUNT ? ProtocolChannelMap[Model.protocol] : NULL;
-}
+static const u8 *channel_order(void) { return PROTOCOL_ChannelOrder(Model.protocol); }
 
 static int is_replace(const struct Mixer *m)
 {
@@ -200,7 +197,9 @@ void STDMIXER_InitSwitches(void)
                    (1 << SWITCHFUNC_DREXP_ELE) | (1 << SWITCHFUNC_DREXP_RUD);
     for (int i = 0; i < NUM_MIXERS && found != all; i++) {
         const struct Mixer *m = &Model.mixers[i];
-        if (!is_replace(m) || !m->sw)
+        // Only a switch can be assigned: a stick or channel (hand-edited in) has a single
+        // position, so its group would be cut to one mixer and the assignment lost.
+        if (!is_replace(m) || !m->sw || INPUT_NumSwitchPos(INPUT_GetFirstSwitch(m->sw)) < 2)
             continue;
         int func;
         if (m->dest == c->gear || m->dest == c->aux2)

@@ -47,13 +47,17 @@ s8 *MIXER_GetTrim(unsigned i)
     return &t->value[0];
 }
 
+// Position p of a trim on the +/-10000 scale.
+static s32 scaled(const struct Trim *t, s32 p)
+{
+    return t->step <= 9 ? (s16)(p * t->step) * 10 : p * 100;
+}
+
 s32 MIXER_GetTrimValue(unsigned i)
 {
     if (i >= NUM_TRIMS)
         return 0;
-    s32 p = *MIXER_GetTrim(i);
-    u8 step = Model.trims[i].step;
-    return step <= 9 ? (s16)(p * step) * 10 : p * 100;
+    return scaled(&Model.trims[i], *MIXER_GetTrim(i));
 }
 
 static int trim_of(u8 src)
@@ -74,13 +78,31 @@ s32 get_trim(u8 src)
 
 u8 MIXER_SourceHasTrim(u8 src) { return trim_of(src) >= 0; }
 
-void MIXER_TrimSourceTable(s8 *table)
+// The stored position trim t uses for the rest of the pass, or null when it may still
+// change: its switch, read as MIXER_GetTrim reads it, must meet a position that is on (or
+// its end) before any channel or virtual channel, the only sources the mixers write.
+static const s8 *fixed_position(const struct Trim *t)
 {
-    memset(table, -1, NUM_SOURCES + 1);
+    for (unsigned k = 0; t->sw && k < 3 && t->sw + k <= NUM_SOURCES; k++) {
+        unsigned s = t->sw + k;
+        if (s >= SRC_CH1 && s < SRC_PPM1)
+            return NULL;
+        if (raw[s] > 0)
+            return &t->value[k];
+    }
+    return &t->value[0];
+}
+
+void MIXER_TakePassTrims(struct PassTrims *t)
+{
+    memset(t->value, 0, sizeof(t->value));
     for (int i = NUM_TRIMS - 1; i >= 0; i--) {  // backwards: the first trim wins
-        u8 src = MIXER_MapChannel(Model.trims[i].src);
-        if (src != SRC_NONE && src <= NUM_SOURCES)
-            table[src] = (s8)i;
+        const struct Trim *tr = &Model.trims[i];
+        u8 src = MIXER_MapChannel(tr->src);
+        if (src == SRC_NONE || src > NUM_SOURCES)
+            continue;
+        const s8 *p = fixed_position(tr);
+        t->value[src] = p ? scaled(tr, *p) : TRIM_AT_USE + i;
     }
 }
 

@@ -31,7 +31,14 @@ void CALIB_Sample(struct StickCalibration *cal, s32 r)
         cal->min = v;
 }
 
-u8 CALIB_IsUsable(const struct StickCalibration *cal)
+u8 CALIB_Moved(const struct StickCalibration *cal)
 {
-    return CALIB_Max(cal) > CALIB_Zero(cal) && CALIB_Min(cal) < CALIB_Zero(cal);
+    return CALIB_Max(cal) - CALIB_Min(cal) >= 2;
+}
+
+void CALIB_Finish(struct StickCalibration *cal)
+{
+    if (CALIB_Max(cal) > CALIB_Zero(cal) && CALIB_Min(cal) < CALIB_Zero(cal))
+        return;
+    cal->zero = to_field((CALIB_Max(cal) + CALIB_Min(cal)) / 2);
 }

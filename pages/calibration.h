@@ -1,5 +1,5 @@
 // Stick calibration arithmetic: the sweep that records each stick's two ends and centre,
-// and the check that refuses a calibration no reading could be scaled with.
+// and the check that refuses a stick that did not move.
 #pragma once
 #include "core/model.h"
 
@@ -11,9 +11,13 @@
 void CALIB_Start(struct StickCalibration *cal, s32 centre);
 // Widens the recorded ends to take in reading r.
 void CALIB_Sample(struct StickCalibration *cal, s32 r);
-// Whether the stick travelled on both sides of its centre: the travel of each side is
-// the divisor that scales a reading, so a side without travel would divide by zero.
-u8 CALIB_IsUsable(const struct StickCalibration *cal);
+// Whether the stick travelled during the sweep (two readings apart at least, so that a
+// centre fits between the ends), wherever it stood when the sweep began.
+u8 CALIB_Moved(const struct StickCalibration *cal);
+// Ends a sweep of a stick that moved: the travel of each side of the centre is the
+// divisor that scales a reading, so a centre taken at or beyond an end (a throttle left
+// low) becomes the middle of the travel.
+void CALIB_Finish(struct StickCalibration *cal);
 // The readings as signed numbers.
 s16 CALIB_Max(const struct StickCalibration *cal);
 s16 CALIB_Min(const struct StickCalibration *cal);

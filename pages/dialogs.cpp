@@ -4,6 +4,7 @@
 #include "config/model.h"
 #include "core/model.h"
 #include "core/util.h"
+#include "mixer/channel_order.h"
 #include "mixer/inputs.h"
 #include "protocol/protocol.h"
 #include "services/timer.h"
@@ -107,7 +108,7 @@ static void binding_ok_cb(u8 result, void *data)
     (void)result;
     (void)data;
     PROTOCOL_SetBindState(0);
-    PAGE_CloseBindingDialog();
+    closed();
 }
 
 void PAGE_ShowBindingDialog(u8 update)
@@ -117,7 +118,9 @@ void PAGE_ShowBindingDialog(u8 update)
     u32 crc = text_crc();
     u32 left = PROTOCOL_Binding();
     int n = snprintf(dlgstr, sizeof(dlgstr), "Binding...\nPress ENT to stop");
-    if (left != PROTO_BIND_ENDLESS)
+    // Past the announced time (1: overdue) a protocol that counts its bind packets may
+    // bind on for long: no seconds then, rather than "0 seconds left" standing.
+    if (left != PROTO_BIND_ENDLESS && left > 1)
         snprintf(dlgstr + n, sizeof(dlgstr) - n, "\n%d seconds left", (int)(left / 1000));
     if (dialog_open()) {
         if (text_crc() != crc)
@@ -131,6 +134,8 @@ void PAGE_CloseBindingDialog(void)
 {
     if (dialog_open())
         GUI_RemoveObj(&dialog->header);
+    else
+        current_selected_obj = NULL;  // the page rebuilt its screen: the saved one is gone
     if (dialog)
         closed();
 }
@@ -173,6 +178,35 @@ void PAGE_ShowInvalidStandardMixerDialog(void *object)
     open_dialog(2, 2, 124, 60, invalid_stdmixer_cb, dtOkCancel, object);
 }
 
+static void channel_order_cb(u8 result, void *data)
+{
+    closed();
+    if (result == 1)
+        CHORDER_MoveModel(PROTOCOL_ChannelOrder((int)(intptr_t)data),
+                          PROTOCOL_ChannelOrder(Model.protocol));
+}
+
+// "TAERG" for the order 3, 1, 2, 4, 6.
+static void order_letters(char *out, const u8 *order)
+{
+    static const char letter[] = "?AETR?G";
+    for (int i = 0; i < PROTO_MAP_LEN; i++)
+        out[i] = order[i] < sizeof(letter) - 1 ? letter[order[i]] : '?';
+    out[PROTO_MAP_LEN] = 0;
+}
+
+void PAGE_ShowChannelOrderDialog(int from_protocol)
+{
+    const u8 *to = PROTOCOL_ChannelOrder(Model.protocol);
+    if (dialog_open() || !to)
+        return;
+    char letters[PROTO_MAP_LEN + 1];
+    order_letters(letters, to);
+    snprintf(dlgstr, sizeof(dlgstr),
+             "Channel order is now\n%s. Move mixers,\nlimits, safety to\nkeep each control?", letters);
+    open_dialog(2, 2, 124, 60, channel_order_cb, dtYesNo, (void *)(intptr_t)from_protocol);
+}
+
 static void reset_permtimer_cb(u8 result, void *data)
 {
     closed();
@@ -186,7 +220,6 @@ static void reset_permtimer_cb(u8 result, void *data)
 void PAGE_ShowResetPermTimerDialog(void *object, int index)
 {
     (void)object;
-    current_selected_obj = GUI_GetSelected();
     if (dialog_open())
         return;
     snprintf(dlgstr, sizeof(dlgstr), "Do you really want\nto reset the\n permanent timer %d?",

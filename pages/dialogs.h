@@ -1,5 +1,6 @@
 // System dialogs over any page: start-up safety, binding progress, warnings (low
-// battery), the standard-mixer reset offer and the permanent-timer reset question. They
+// battery), the standard-mixer reset offer, the channel-order question and the
+// permanent-timer reset question. They
 // share the dialog record of gui_objs and one text buffer: at most one is open, and each
 // gives the selection back when it closes.
 #pragma once
@@ -24,6 +25,9 @@ void PAGE_ShowWarning(const char *title, const char *message);
 void PAGE_ShowLowBattDialog(void);
 // Offer to reset the model for the standard mixer; OK redraws object (may be NULL).
 void PAGE_ShowInvalidStandardMixerDialog(void *object);
+// The protocol changed from from_protocol to one with another channel order: asks
+// whether to move the model's channel functions along (Yes) or keep the channels (No).
+void PAGE_ShowChannelOrderDialog(int from_protocol);
 // Asks whether permanent timer index (0-based) is to be reset.
 void PAGE_ShowResetPermTimerDialog(void *object, int index);
 

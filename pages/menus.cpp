@@ -3,7 +3,6 @@
 #include "config/display.h"
 #include "core/model.h"
 #include "core/hardware.h"
-#include "screen/font.h"
 #include <stdio.h>
 
 const struct menu_entry menus[MENU_ENTRIES] = {
@@ -35,6 +34,9 @@ const struct menu_entry menus[MENU_ENTRIES] = {
 
 static u8 menu_type_flag;        // low nibble: menu 0 or 1; high nibble: sub-menu
 static u16 current_selected[3];  // saved positions: main, model, transmitter menu
+// The entry selected when each menu was left, -1 none: a mixer-mode change lists other
+// entries, and the saved position alone would then select another one.
+static s8 entry_left[3] = {-1, -1, -1};
 
 static struct menu_obj *const gui = &gui_objs.u.menu;
 static struct menu_page *const mp = &pagemem.menu_page;
@@ -101,17 +103,10 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     if (!e)
         return 0;
     labelDesc.style = LABEL_LEFT_ROW;
-    // four rows lower, so the tiny digits stand on the name's baseline
-    GUI_CreateLabelBox(&gui->idx[relrow], 0, y + 4, 16, 8, &Display.styles[STYLE_TINY], idx_cb,
+    GUI_CreateLabelBox(&gui->idx[relrow], 0, y, 16, 12, &Display.styles[STYLE_TINY], idx_cb,
                        NULL, (const void *)(intptr_t)absrow);
-    // The name's box is its text plus a column each side, text centred: the selected
-    // entry's inverted box then leaves a margin before the first stroke.
-    u16 tw, th;
-    LCD_SetFont(labelDesc.font);
-    LCD_GetStringDimensions((const u8 *)entry_name(e), &tw, &th);
-    struct LabelDesc desc = labelDesc;
-    desc.style = LABEL_CENTER;
-    GUI_CreateLabelBox(&gui->name[relrow], 17, y, (u16)(tw + 2), 12, &desc, name_cb,
+    // Width 0: drawn without a box, inverted when selected.
+    GUI_CreateLabelBox(&gui->name[relrow], 17, y, 0, 12, &labelDesc, name_cb,
                        menu_press_cb, (const void *)(intptr_t)(e - menus));
     return 1;
 }
@@ -139,19 +134,30 @@ void PAGE_MenuInit(int page)
         menu_type_flag = (u8)page;
     PAGE_ShowHeader(MENU_Title());
     u8 sub = menu_type_flag >> 4;
-    mp->current_selected = &current_selected[(menu_type_flag & 0x0F) ? 1 + (sub > 1 ? 1 : sub) : 0];
-    int count = 0;
-    while (listed_entry(count))
-        count++;
+    mp->menu = (menu_type_flag & 0x0F) ? 1 + (sub > 1 ? 1 : sub) : 0;
+    mp->current_selected = &current_selected[mp->menu];
+    int count = 0, left_row = -1;
+    for (const struct menu_entry *e; (e = listed_entry(count)); count++)
+        if (e - menus == entry_left[mp->menu])
+            left_row = count;
     GUI_CreateScrollable(&gui->scrollable, 0, 13, LCD_WIDTH, 51, 13, count, row_cb, getobj_cb,
                          NULL, NULL);
-    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gui->scrollable, *mp->current_selected));
+    // one selectable object per row: the saved position's row is its first row plus index
+    const u16 saved = *mp->current_selected;
+    if (left_row >= 0 && left_row != (saved >> 8) + (saved & 0xFF))
+        GUI_SetSelected(GUI_ShowScrollableRowCol(&gui->scrollable, left_row, 0));
+    else
+        GUI_SetSelected(GUI_ShowScrollableRowOffset(&gui->scrollable, saved));
 }
 
 void PAGE_MenuExit(void)
 {
-    *mp->current_selected =
-        (u16)GUI_ScrollableGetObjRowOffset(&gui->scrollable, GUI_GetSelected());
+    struct GuiObject *selected = GUI_GetSelected();
+    *mp->current_selected = (u16)GUI_ScrollableGetObjRowOffset(&gui->scrollable, selected);
+    entry_left[mp->menu] = -1;
+    for (int r = 0; r < MENU_ROWS; r++)
+        if (selected == &gui->name[r].header && (gui->name[r].header.flags & OBJ_IN_USE))
+            entry_left[mp->menu] = (s8)(intptr_t)gui->name[r].cb_data;
 }
 
 const char *MENU_Title(void)
@@ -164,4 +170,5 @@ void MENU_Reset(void)
 {
     menu_type_flag = 0;
     current_selected[0] = current_selected[1] = current_selected[2] = 0;
+    entry_left[0] = entry_left[1] = entry_left[2] = -1;
 }

@@ -14,6 +14,7 @@ struct menu_obj {
 
 struct menu_page {
     u16 *current_selected;  // saved position of the menu shown
+    u8 menu;                // which: 0 main, 1 model, 2 transmitter menu
 };
 
 // One menu entry.

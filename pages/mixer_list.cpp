@@ -222,7 +222,9 @@ static void cell_up(void)
 
 static void page_down(void)
 {
-    int n = mp->top_channel + selectedIdx / 2 + 2;
+    // A whole screen on from the top, whichever entry is selected: counting from the
+    // selected second entry would skip the channel after the screen.
+    int n = mp->top_channel + MIXPAGE_ENTRIES;
     if (n > mp->max_scroll)
         scroll_to(mp->max_scroll, 3);
     else
@@ -231,7 +233,7 @@ static void page_down(void)
 
 static void page_up(void)
 {
-    int n = mp->top_channel - 2;
+    int n = mp->top_channel - MIXPAGE_ENTRIES;
     if (n < 0)
         scroll_to(0, 0);
     else

@@ -32,11 +32,7 @@ static int model_file_exists(int n)
 {
     char file[24];
     CONFIG_ModelFile(file, (u8)n);
-    FILE *fh = fopen(file, "r");
-    if (!fh)
-        return 0;
-    fclose(fh);
-    return 1;
+    return FS_Exists(file);  // one that cannot be read is listed too, as "NONE"
 }
 
 int MODELPAGE_ModelCount(void)

@@ -5,6 +5,7 @@
 #include "config/ini.h"
 #include "config/model.h"
 #include "core/hardware.h"
+#include "mixer/channel_order.h"
 #include "mixer/inputs.h"
 #include "mixer/mixer_config.h"
 #include "mixer/stdmixer.h"
@@ -232,6 +233,7 @@ static int has_options(void) { return PROTOCOL_NumOptions(PROTOCOL_GetOptions())
 // The new protocol is loaded but not started: the pilot binds or reloads to start it.
 static void change_protocol(enum Protocol protocol)
 {
+    int old = Model.protocol;
     PROTOCOL_DeInit();
     Model.protocol = protocol;
     PROTOCOL_Load();
@@ -242,6 +244,8 @@ static void change_protocol(enum Protocol protocol)
     redraw_row(ROW_TXPOWER, 0);
     if (Model.mixer_mode == MIXER_STANDARD)
         STDMIXER_SetChannelOrderByProtocol();
+    else if (CHORDER_Differ(PROTOCOL_ChannelOrder(old), PROTOCOL_ChannelOrder(protocol)))
+        PAGE_ShowChannelOrderDialog(old);  // the channels would change meaning
     redraw_row(ROW_PROTOCOL, 1);
 }
 

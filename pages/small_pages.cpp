@@ -72,7 +72,7 @@ void PAGE_AboutInit(int page)
     PAGE_ShowHeader(pages[PAGEID_ABOUT].pageName);
     PAGE_SetActionCB(about_action_cb);
     const struct LabelDesc *def = &Display.styles[STYLE_DEFAULT];
-    GUI_CreateLabelBox(&gui->web, 0, 15, LCD_WIDTH, 12, def, NULL, NULL, KESTRIX_WEB);
+    GUI_CreateLabelBox(&gui->home, 0, 15, LCD_WIDTH, 12, def, NULL, NULL, KESTRIX_HOME);
     GUI_CreateLabelBox(&gui->fw, 0, 30, LCD_WIDTH, 12, def, NULL, NULL,
                        KESTRIX_NAME " FW version:");
     GUI_CreateLabelBox(&gui->version, 0, 45, LCD_WIDTH, 12, &Display.styles[STYLE_MICRO],

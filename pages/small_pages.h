@@ -11,7 +11,7 @@ struct splash_obj {
 };
 
 struct about_obj {
-    struct guiLabel web;
+    struct guiLabel home;
     struct guiLabel fw;
     struct guiLabel version;
 };

@@ -89,11 +89,13 @@ static u8 alarm_row_cb(int absrow, int relrow, int y, void *data)
     snprintf(cgui->numstr[relrow], sizeof(cgui->numstr[relrow]), "%d", absrow + 1);
     GUI_CreateLabelBox(&cgui->idx[relrow], 0, y, 9, 12, &Display.styles[STYLE_TINY], NULL, NULL,
                        cgui->numstr[relrow]);
-    GUI_CreateTextSelectPlate(&cgui->source[relrow], 9, y, 44, 12, &Display.styles[STYLE_DEFAULT],
+    // Four blank columns between neighbouring selectors and between each arrow and the
+    // widest text ("FadesA", ">=", "20000"): ">=" close to its left arrow reads as "<>=".
+    GUI_CreateTextSelectPlate(&cgui->source[relrow], 9, y, 43, 12, &Display.styles[STYLE_DEFAULT],
                               NULL, source_cb, idx);
-    GUI_CreateTextSelectPlate(&cgui->compare[relrow], 58, y, 21, 12, &Display.styles[STYLE_TINY],
+    GUI_CreateTextSelectPlate(&cgui->compare[relrow], 56, y, 22, 12, &Display.styles[STYLE_TINY],
                               NULL, compare_cb, idx);
-    GUI_CreateTextSelectPlate(&cgui->threshold[relrow], 82, y, 40, 12,
+    GUI_CreateTextSelectPlate(&cgui->threshold[relrow], 82, y, 39, 12,
                               &Display.styles[STYLE_DEFAULT], NULL, threshold_cb, idx);
     GUI_TextSelectEnable(&cgui->threshold[relrow], Model.telem_alarm[absrow] != 0);
     return 3;

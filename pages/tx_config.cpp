@@ -254,17 +254,19 @@ static void calibrate_enter(void)
     case CAL_SWEEP: {
         int unmoved = 0;
         for (int i = 0; i < NUM_STICKS; i++) {
+            if (CALIB_Moved(&cal[i]))
+                CALIB_Finish(&cal[i]);
+            else if (!unmoved)
+                unmoved = i + 1;
             CONSOLE_Printf("Input %d: Max: %d Min: %d Zero: %d\n", i + 1, cal[i].max, cal[i].min,
                            cal[i].zero);
-            if (!unmoved && !CALIB_IsUsable(&cal[i]))
-                unmoved = i + 1;
         }
         if (!unmoved) {
             show_prompt("Calibration done.");
             calibrate_state = CAL_DONE;
             break;
         }
-        // A stick without travel on a side would divide by zero when scaled: keep the old
+        // A stick without travel would divide by zero when scaled: keep the old
         // calibration and start again from the centre.
         memcpy(cal, cp->calibration, sizeof(cp->calibration));
         CONSOLE_Printf("Calibration refused: input %d did not move\n", unmoved);

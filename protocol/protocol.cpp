@@ -181,9 +181,14 @@ u8 PROTOCOL_GetTelemetryState(void)
     return (u8)query(PROTO_CMD_TELEM_STATE, PROTO_TELEM_UNSUPPORTED);
 }
 
+const u8 *PROTOCOL_ChannelOrder(int protocol)
+{
+    return valid_protocol(protocol) ? ProtocolChannelMap[protocol] : NULL;
+}
+
 int PROTOCOL_MapChannel(int input, int def)
 {
-    const u8 *map = valid_protocol(Model.protocol) ? ProtocolChannelMap[Model.protocol] : NULL;
+    const u8 *map = PROTOCOL_ChannelOrder(Model.protocol);
     if (!map)
         return def;
     for (int p = 0; p < PROTO_MAP_LEN; p++)

@@ -84,6 +84,8 @@ extern const u8 EATRG[PROTO_MAP_LEN];  // 2, 1, 3, 4, 6
 extern const u8 TAERG[PROTO_MAP_LEN];  // 3, 1, 2, 4, 6
 extern const u8 AETRG[PROTO_MAP_LEN];  // 1, 2, 3, 4, 6
 extern const u8 *const ProtocolChannelMap[PROTOCOL_COUNT];  // NULL: no order
+// ProtocolChannelMap[protocol]; NULL also for a number outside 0..13.
+const u8 *PROTOCOL_ChannelOrder(int protocol);
 // Power step names "100uW" .. "150mW", by enum TxPower.
 extern const char *const RADIO_TX_POWER_VAL[TXPOWER_LAST];
 

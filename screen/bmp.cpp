@@ -29,7 +29,7 @@ static int mask_kind(const u8 *hdr)
 
 static FILE *open_unbuffered(const char *file)
 {
-    FILE *fh = fopen(file, "rb");
+    FILE *fh = FS_OpenRead(file);
     if (fh)
         setvbuf(fh, NULL, _IONBF, 0);
     return fh;
@@ -155,7 +155,7 @@ void LCD_DrawImageFromFile(u16 x, u16 y, const char *file)
 
 u8 LCD_ImageIsTransparent(const char *file)
 {
-    FILE *fh = fopen(file, "rb");
+    FILE *fh = FS_OpenRead(file);
     if (!fh)
         return 0;
     u8 hdr[BMP_HEADER_LEN];
@@ -170,7 +170,7 @@ u8 LCD_ImageIsTransparent(const char *file)
 
 u8 LCD_ImageDimensions(const char *file, u16 *w, u16 *h)
 {
-    FILE *fh = fopen(file, "rb");
+    FILE *fh = FS_OpenRead(file);
     if (!fh)
         return 0;
     u8 hdr[26];

@@ -79,7 +79,7 @@ static int open_font(unsigned int id)
         return 0;
     char path[32];
     snprintf(path, sizeof(path), "media/%s.fon", FontNames[id - 1]);
-    FILE *fh = fopen(path, "rb");
+    FILE *fh = FS_OpenRead(path);
     if (!fh) {
         CONSOLE_Printf("Couldn't open font file: %s\n", path);
         return 0;

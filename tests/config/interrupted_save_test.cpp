@@ -77,6 +77,7 @@ protected:
         old_tx = read_file(data + "/tx.ini");
     }
     std::string file(Target t) { return data + (t == Target::Model ? "/models/model1.ini" : "/tx.ini"); }
+    std::string folder(Target t) { return t == Target::Model ? data + "/models" : data; }
     std::string old_text(Target t) { return t == Target::Model ? old_model : old_tx; }
 
     // Runs the save in a child in the data folder; its wait status and console lines
@@ -173,7 +174,8 @@ TEST_F(InterruptedSave, KilledAtEveryStepAndAfterAnyNumberOfBytesLeavesOldOrNewW
         std::string out;
         EXPECT_EQ(run_child(target, Kill(), &out), 0) << "a save after the kills" << out;
         EXPECT_EQ(read_file(file(target)), fresh);
-        EXPECT_NE(access((file(target) + ".tmp").c_str(), F_OK), 0);
+        EXPECT_EQ(temporaries_in(folder(target)), std::vector<std::string>{})
+            << "the save clears what the killed ones left";
         write_file(file(target), old_text(target));
     }
 }
@@ -196,7 +198,8 @@ TEST_F(InterruptedSave, AFullDiskKeepsTheOldFileAndSaysSo)
                       std::string::npos)
                 << out;
             EXPECT_EQ(read_file(file(target)), old_text(target));
-            EXPECT_NE(access((file(target) + ".tmp").c_str(), F_OK), 0) << "no half file left";
+            EXPECT_EQ(temporaries_in(folder(target)), std::vector<std::string>{})
+                << "no half file left";
         }
     }
     expect_starts("Trainer", "Contrast: 5\n");
@@ -280,7 +283,7 @@ TEST_F(InterruptedSave, ATinyFileSystemFilledDuringTheSaveKeepsTheOldFile)
         int result = save(Target::Model, Kill());
         // Judge inside: the mount goes away with the child.
         bool old_kept = read_file(models + "/model1.ini") == old_model;
-        bool no_tmp = access((models + "/model1.ini.tmp").c_str(), F_OK) != 0;
+        bool no_tmp = temporaries_in(models).empty();
         CONFIG_ReadModel(1);
         bool reads = strcmp(Model.name, "Trainer") == 0;
         printf("result %d old_kept %d no_tmp %d reads %d\n", result, old_kept, no_tmp, reads);

@@ -376,7 +376,7 @@ TEST_F(ModelFile, AFailedSaveKeepsTheOldFileAndTriesAgain)
     ASSERT_EQ(system("rm models && mv models.away models && rm models/model1.ini && mkdir models/model1.ini"), 0);
     out = console([] { EXPECT_EQ(CONFIG_SaveModelIfNeeded(), 0); });
     EXPECT_EQ(out.rfind("Couldn't save models/model1.ini (rename failed: ", 0), 0u) << out;
-    EXPECT_FALSE(exists("models/model1.ini.tmp"));
+    EXPECT_EQ(temporaries_in("models"), std::vector<std::string>{});
     ASSERT_EQ(rmdir("models/model1.ini"), 0);
     EXPECT_EQ(CONFIG_SaveModelIfNeeded(), 1);
     EXPECT_EQ(get("models/model1.ini").rfind("name=New\n", 0), 0u);

@@ -4,6 +4,7 @@
 #include "core/util.h"
 #include "tests/config/config_fixture.h"
 #include "tests/support/headless.h"
+#include "tests/support/no_new_files.h"
 #include <string.h>
 
 #include "protocol/protocol.h"
@@ -153,7 +154,7 @@ TEST_F(TxFile, SavesOnlyAfterARealChange)
     Transmitter.contrast = 2;
     EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 1);
     EXPECT_NE(get("tx.ini").find("contrast=2\n"), std::string::npos);
-    EXPECT_FALSE(exists("tx.ini.tmp"));
+    EXPECT_EQ(temporaries_in("."), std::vector<std::string>{});
     EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 0) << "the file holds it now";
     Transmitter.contrast = 6;  // back to what was read: the file still says 2
     EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 1);
@@ -165,17 +166,18 @@ TEST_F(TxFile, AFailedSaveKeepsTheOldFileAndTriesAgain)
     put("tx.ini", "contrast=6\n");
     console([] { CONFIG_LoadTx(); });
     Transmitter.contrast = 2;
-    ASSERT_EQ(mkdir("tx.ini.tmp", 0755), 0);  // the temporary file cannot be created
-    std::string out = console([] { EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 0); });
+    std::string out = console([] {
+        NoNewFiles none;  // the temporary file cannot be created
+        EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 0);
+    });
     EXPECT_EQ(out, "Couldn't open tx.ini\n");
     EXPECT_EQ(get("tx.ini"), "contrast=6\n");
-    rmdir("tx.ini.tmp");
 
     ASSERT_EQ(system("rm tx.ini && mkdir -p tx.ini/keep"), 0);  // rename over it fails
     out = console([] { EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 0); });
     EXPECT_EQ(out.rfind("Couldn't save tx.ini (rename failed: ", 0), 0u) << out;
     EXPECT_TRUE(exists("tx.ini/keep"));
-    EXPECT_FALSE(exists("tx.ini.tmp"));
+    EXPECT_EQ(temporaries_in("."), std::vector<std::string>{});
 
     ASSERT_EQ(system("rm -r tx.ini"), 0);
     out = console([] { EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 1); });

@@ -1,7 +1,11 @@
 // The program run headless: command line, script errors, keys to inputs, start-up paths.
 #include "tests/support/headless.h"
+#include "tests/support/png_text.h"
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <sstream>
 #include <string.h>
@@ -27,7 +31,7 @@ TEST(CommandLine, VersionNamesTheProduct)
 TEST(Script, MalformedLineStopsBeforeAnythingRuns)
 {
     struct Case {
-        const char *script;
+        std::string script;
         const char *err;
     } cases[] = {
         {"wait 10\nfrobnicate\n", "script:2: unknown command 'frobnicate'\n"},
@@ -35,7 +39,23 @@ TEST(Script, MalformedLineStopsBeforeAnythingRuns)
         {"press Space\n", "script:1: unknown key\n"},
         {"wait 5\nclose maybe\n", "script:2: close needs 'save' or 'nosave'\n"},
         {"print inputs now\n", "script:1: unexpected argument\n"},
-        {"screenshot shot.gif\n", "script:1: screenshot needs a .png or .pbm file name\n"},
+        {"screenshot shot.gif\n", "script:1: screenshot needs a .png or .pbm file name and a scale of 1 to 4\n"},
+        {"screenshot shot.png 5\n", "script:1: screenshot needs a .png or .pbm file name and a scale of 1 to 4\n"},
+        {"screenshot shot.png x\n", "script:1: screenshot needs a .png or .pbm file name and a scale of 1 to 4\n"},
+        // numbers are digits only: no blank or plus before them, no wrap-around
+        {"wait \t-18446744073709550616\n", "script:1: not a number of milliseconds\n"},
+        {"wait +5\n", "script:1: not a number of milliseconds\n"},
+        {"wait -0\n", "script:1: not a number of milliseconds\n"},
+        {"wait 4294967296\n", "script:1: not a number of milliseconds\n"},
+        {"wait 99999999999999999999999\n", "script:1: not a number of milliseconds\n"},
+        {"wait 0x10\n", "script:1: not a number of milliseconds\n"},
+        {"battery +4000\n", "script:1: battery needs a voltage in millivolts (0..65535)\n"},
+        {"battery \t4000\n", "script:1: battery needs a voltage in millivolts (0..65535)\n"},
+        {"telemetry 1 +5\n", "script:1: telemetry value is not a whole number\n"},
+        {"telemetry 1  5\n", "script:1: telemetry value is not a whole number\n"},
+        {"wait 5\nwait 5\nwait 5 ms\n", "script:3: not a number of milliseconds\n"},
+        {"wait 1\n" + std::string(5000, ' ') + "wait 1\n",
+         "script:2: line longer than 4096 characters\n"},
     };
     for (const auto &c : cases) {
         HeadlessResult r = run_headless(c.script);
@@ -185,23 +205,10 @@ TEST(Screen, PrintAndScreenshotShowTheSameLcd)
     std::string png = read_file(dir + "/s.png");
     ASSERT_EQ(png.substr(1, 3), "PNG");
     // Decoded, it is the same picture: dark pixels black, the others the window's grey.
-    png_image image;
-    memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
-    ASSERT_EQ(128u, image.width);
-    ASSERT_EQ(64u, image.height);
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<unsigned char> grey(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, NULL, grey.data(), 0, NULL));
-    std::string decoded;
-    for (int y = 0; y < 64; y++) {
-        for (int x = 0; x < 128; x++) {
-            unsigned char g = grey[y * 128 + x];
-            decoded += g == 0x00 ? '#' : g == 0xAA ? '.' : '?';
-        }
-        decoded += '\n';
-    }
+    unsigned w = 0, h = 0;
+    std::string decoded = png_as_text(png, &w, &h);
+    EXPECT_EQ(w, 128u);
+    EXPECT_EQ(h, 64u);
     EXPECT_EQ(rows, decoded);
     EXPECT_LT(png.size(), 128u * 64u) << "compressed, not stored";
 }
@@ -306,5 +313,44 @@ TEST(CloseQuestion, SaveWritesWhatChangedNosaveKeepsTheFile)
             EXPECT_NE(text.find("name=Model1"), std::string::npos) << text;
         else
             EXPECT_EQ(text, "");
+    }
+}
+
+namespace {
+// Peak memory (KiB) of one headless run on script (a file, or standard input with "-").
+long peak_kib(const std::string &script, bool from_stdin)
+{
+    std::string dir = make_temp_dir(), path = dir + "/script.txt";
+    write_file(path, script);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        if (from_stdin)
+            dup2(open(path.c_str(), O_RDONLY), 0);
+        execl(KESTRIX_BINARY, KESTRIX_BINARY, "--headless", "--script",
+              from_stdin ? "-" : path.c_str(), "--data", dir.c_str(), (char *)NULL);
+        _exit(127);
+    }
+    int status = -1;
+    struct rusage ru = {};
+    wait4(pid, &status, 0, &ru);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return ru.ru_maxrss;
+}
+}  // namespace
+
+TEST(Script, ALongScriptIsReadAsItRunsNotHeldInMemory)
+{
+    // 12 MB of `key` lines, checked in full before anything runs (the first line ends the
+    // run): the program's size must not grow with the script.
+    std::string keys;
+    for (int i = 0; i < 2000000; i++)
+        keys += "key a\n";
+    for (bool from_stdin : {false, true}) {
+        SCOPED_TRACE(from_stdin ? "standard input" : "file");
+        long small = peak_kib("close nosave\n", from_stdin);
+        long big = peak_kib("close nosave\n" + keys, from_stdin);
+        EXPECT_LT(big, small + 16 * 1024) << "KiB: " << small << " for one line, " << big << " for 12 MB";
     }
 }

@@ -439,7 +439,9 @@ TEST_F(Soak, ASeasonOfRandomUseKeepsTheTransmitterWholeAndItsFilesReadable)
         for (const std::string &f : files) {
             bool is_model = f.rfind("models/model", 0) == 0 && f.size() > 16 &&
                             f.compare(f.size() - 4, 4, ".ini") == 0;
-            if (f == "tx.ini" || is_model || f == "models/default.ini") {
+            if (f == ".lock") {  // the program's lock on the folder: empty
+                EXPECT_EQ(read_file(data + "/" + f), "") << where;
+            } else if (f == "tx.ini" || is_model || f == "models/default.ini") {
                 EXPECT_EQ(read_back(f), "") << where << ": " << f << " reads back with diagnostics";
             } else {
                 bool ours = std::find(shipped.begin(), shipped.end(), f) != shipped.end();

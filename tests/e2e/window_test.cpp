@@ -94,6 +94,9 @@ protected:
         TestBase::TearDown();
     }
 
+    // The main window's id; option goes on the command line after the test's data folder.
+    std::string start_program(const char *option) { return start_program({"--data", dir, option}); }
+
     // Starts the program on the test's data folder, or with the given arguments from the
     // directory cwd; its output goes to out.txt and err.txt in the data folder.
     std::string start_program(std::vector<std::string> args = {}, const std::string &cwd = "")
@@ -115,9 +118,9 @@ protected:
             _exit(127);
         }
         for (int i = 0; i < 300; i++) {  // up to 15 s on a busy machine
-            auto w = fltk_windows(env);
-            if (!w.empty())
-                return w[0];
+            for (const auto &w : fltk_windows(env))  // not the stick panel
+                if (sh(env + " xwininfo -id " + w).find("\"Kestrix sticks\"") == std::string::npos)
+                    return w;
             usleep(50000);
         }
         return "";
@@ -349,4 +352,177 @@ TEST_F(Window, LcdEqualsTheHeadlessScreenAndEnterOpensTheMenu)
     EXPECT_NE(title.find("\"Kestrix - Model1\""), std::string::npos) << title;
     key(win, "Return");
     EXPECT_EQ(wait_lcd(win, menu, 5000), menu) << "Enter opens the main menu";
+}
+
+namespace {
+// A model whose twelve channels stand at the widest values the fields must show.
+std::string extreme_channels_model()
+{
+    const int values[12] = {-150, -100, 150, 100, -100, -150, 150, -99, -150, 100, -150, 150};
+    std::string m = "name=Fields\n[radio]\nprotocol=None\nnum_channels=12\n\n";
+    for (int i = 0; i < 12; i++) {
+        std::string ch = "Ch" + std::to_string(i + 1);
+        // HOLD0 is on at start-up: two thirds, plus one third added, reach 150 %
+        if (values[i] == 150 || values[i] == -150)
+            m += "[mixer]\nsrc=HOLD0\ndest=" + ch + "\nscalar=" + std::to_string(values[i] * 2 / 3) +
+                 "\n\n[mixer]\nsrc=HOLD0\ndest=" + ch + "\nscalar=" + std::to_string(values[i] / 3) +
+                 "\nmuxtype=add\n\n";
+        else
+            m += "[mixer]\nsrc=HOLD0\ndest=" + ch + "\nscalar=" + std::to_string(values[i]) + "\n\n";
+    }
+    for (int i = 0; i < 12; i++)
+        m += "[channel" + std::to_string(i + 1) + "]\ntemplate=complex\n\n";
+    return m;
+}
+}  // namespace
+
+// Every field's text ends clear of the field's right edge: a cut "%" leaves ink in the
+// last inner columns. The fields are found as the white runs of their top inner row.
+TEST_F(Window, ValueFieldsShowTheirWidestTextsWhole)
+{
+    write_file(dir + "/filesystem/devo10/models/model1.ini", extreme_channels_model());
+    HeadlessResult h = run_headless("wait 300\nprint channels\n", dir);
+    ASSERT_NE(h.out.find("channels: -15000 -10000 15000 10000 -10000 -15000 15000 -9900 -15000"),
+              std::string::npos) << h.out;
+    std::string win = start_program();
+    ASSERT_FALSE(win.empty()) << "no window appeared";
+    usleep(3000000);  // the fields follow the channels on the window's event checks
+    std::string ppm = sh(env + " import -window " + win + " -depth 8 ppm:-");
+    const size_t all = 576u * 218 * 3;
+    ASSERT_GE(ppm.size(), all);
+    const unsigned char *px = (const unsigned char *)ppm.data() + ppm.size() - all;
+    auto white = [&](int x, int y) { return px[(y * 576 + x) * 3] > 250; };
+    // top inner rows: six rows of input fields, then four rows of channel fields
+    const int rows[10] = {7, 27, 47, 67, 87, 107, 135, 155, 175, 195};
+    int fields = 0, long_texts = 0;
+    for (int top : rows) {
+        for (int x = 256; x < 576;) {
+            int a = x;
+            while (x < 576 && white(x, top))
+                x++;
+            if (x - a < 30) {
+                x++;
+                continue;
+            }
+            int b = x - 1;  // the field's last inner column
+            fields++;
+            int first_ink = -1, last_ink = -1;
+            for (int cx = a; cx <= b; cx++)
+                for (int y = top; y < top + 10; y++)
+                    if (px[(y * 576 + cx) * 3] < 100) {
+                        if (first_ink < 0)
+                            first_ink = cx;
+                        last_ink = cx;
+                    }
+            EXPECT_GT(first_ink, 0) << "a field at (" << a << ", " << top << ") shows nothing";
+            long_texts += last_ink - first_ink >= 40;
+            EXPECT_LE(last_ink, b - 2) << "text cut at the right edge of the field at (" << a
+                                       << ", " << top << ")";
+        }
+    }
+    EXPECT_EQ(fields, 24);
+    EXPECT_GE(long_texts, 12) << "the channels' -100.00% and +-150.00% are on show";
+}
+
+namespace {
+// The centre of the stick's red dot in the left gimbal pad of the panel window (pixels of
+// the window), or (-1, -1) when none shows.
+std::pair<int, int> left_dot(const std::string &env, const std::string &panel)
+{
+    const int W = 200, H = 200;
+    std::string ppm = sh(env + " import -window " + panel + " -crop 200x200+0+0 -depth 8 ppm:-");
+    if (ppm.size() < (size_t)W * H * 3)
+        return {-1, -1};
+    const unsigned char *px = (const unsigned char *)ppm.data() + ppm.size() - W * H * 3;
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            const unsigned char *p = px + (y * W + x) * 3;
+            if (p[0] == 255 && p[1] == 0 && p[2] == 0) {
+                sx += x;
+                sy += y;
+                n++;
+            }
+        }
+    if (!n)
+        return {-1, -1};
+    return {(int)((sx + n / 2) / n), (int)((sy + n / 2) / n)};
+}
+}  // namespace
+
+TEST_F(Window, StickPanelDragsTheSticksAndIsRememberedOpen)
+{
+    std::string win = start_program("--panel");
+    ASSERT_FALSE(win.empty()) << "no window appeared";
+    std::string panel;
+    for (int i = 0; i < 100 && panel.empty(); i++) {
+        for (const auto &w : fltk_windows(env))
+            if (sh(env + " xwininfo -id " + w).find("\"Kestrix sticks\"") != std::string::npos)
+                panel = w;
+        usleep(50000);
+    }
+    ASSERT_FALSE(panel.empty()) << "no panel";
+    EXPECT_NE(sh(env + " xwininfo -id " + win).find("Width: 576"), std::string::npos)
+        << "the transmitter's window stays as it is";
+
+    // The left pad's travel spans x 10..170, y 10..170: LEFT_H across, LEFT_V (the
+    // throttle in mode 2) up, 125 units (1.25 %) per pixel.
+    auto dot_at = [&](int x, int y) {
+        std::pair<int, int> d;
+        for (int i = 0; i < 60; i++) {
+            d = left_dot(env, panel);
+            if (abs(d.first - x) <= 1 && abs(d.second - y) <= 1)
+                break;
+            usleep(100000);
+        }
+        return d;
+    };
+    auto field = [&](int y) {  // the input field LEFT_V (y 25) or LEFT_H (y 65)
+        return sh(env + " import -window " + win + " -crop 60x15+346+" + std::to_string(y) + " ppm:-");
+    };
+    std::pair<int, int> rest = dot_at(90, 170);
+    ASSERT_EQ(rest, std::make_pair(90, 170)) << "centred, the throttle low";
+    usleep(300000);
+    std::string h_rest = field(65), v_rest = field(25);
+
+    std::string p = " mousemove --window " + panel;
+    sh(env + " xdotool" + p + " 60 150 mousedown 1" + p + " 76 126" + p + " 92 102");
+    EXPECT_EQ(dot_at(122, 122), std::make_pair(122, 122)) << "moved by the dragged 32 and -48 pixels";
+    usleep(300000);
+    std::string h_drag = field(65), v_drag = field(25);
+    EXPECT_NE(h_drag, h_rest) << "the field shows the new value";
+    EXPECT_NE(v_drag, v_rest);
+    sh(env + " xdotool mouseup 1");
+    EXPECT_EQ(dot_at(90, 122), std::make_pair(90, 122)) << "LEFT_H springs back, the throttle stays";
+    usleep(300000);
+    EXPECT_EQ(field(65), h_rest);
+    EXPECT_EQ(field(25), v_drag);
+
+    // The fields read what the keys give for the same values: +40 % and -40 %.
+    key(win, "w");
+    key(win, "w");
+    key(win, "a");  // from -40 % the next mark down, -60 %
+    key(win, "q");
+    usleep(500000);
+    EXPECT_EQ(field(65), h_drag) << "the drag gave LEFT_H +40 %";
+    EXPECT_EQ(field(25), v_drag) << "the drag gave the throttle -40 %";
+
+    std::string ini = dir + "/filesystem/devo10/emulator.ini";
+    key(win, "F2");
+    usleep(500000);
+    EXPECT_EQ(read_file(ini), "[window]\npanel=0\n") << "F2 closed it";
+    key(win, "F2");
+    usleep(500000);
+    EXPECT_EQ(read_file(ini), "[window]\npanel=1\n");
+    key(win, "apostrophe");
+    EXPECT_EQ(wait_exit(10000), 0);
+
+    win = start_program();  // no option: the panel opens as it was left
+    ASSERT_FALSE(win.empty());
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; i++) {
+        shown = sh(env + " xwininfo -root -children").find("\"Kestrix sticks\"") != std::string::npos;
+        usleep(50000);
+    }
+    EXPECT_TRUE(shown);
 }

@@ -288,3 +288,20 @@ TEST_F(GuiCore, APressThatLandsOnAnObjectOverTheSelectionStillEnds)
     EXPECT_EQ(4u, label_presses.size());
 }
 }  // namespace
+
+namespace {
+TEST_F(GuiCore, AnObjectNoLongerOnTheScreenCannotBeSelected)
+{
+    // A pointer kept from a page that has been rebuilt: its record may hold another object
+    // now, so marking it dirty would write into that one.
+    page();
+    GUI_SetSelected(&b[1].header);
+    GUI_RemoveAllObjects();
+    GUI_CreateLabelBox(&title, 0, 0, 128, 10, &desc, NULL, NULL, "Next page");
+    GUI_SetSelected(&b[1].header);
+    EXPECT_EQ(nullptr, objSELECTED);
+    GUI_CreateButtonPlateText(&b[0], 2, 12, 40, 12, &desc, NULL, 0, pressed_cb, "A");
+    GUI_SetSelected(&b[0].header);
+    EXPECT_EQ(&b[0].header, objSELECTED) << "a linked one still is";
+}
+}  // namespace

@@ -160,3 +160,31 @@ TEST_F(GuiDialog, ANewDialogReplacesTheOpenOne)
     EXPECT_EQ(nullptr, objDIALOG);
 }
 }  // namespace
+
+namespace {
+int page_presses;
+void page_pressed(GuiObject *, const void *) { page_presses++; }
+
+TEST_F(GuiDialog, APressBegunOnThePageEndsWithoutEffectOnceADialogOpens)
+{
+    // Enter held on a page button as the dialog opens: the release must not reach the
+    // page, whose press callback could rebuild the screen and the dialog with it.
+    page_presses = 0;
+    LabelDesc d = Display.styles[STYLE_DEFAULT];
+    GUI_CreateButtonPlateText(&page_button, 30, 48, 60, 14, &d, NULL, 0, page_pressed, "Page");
+    GUI_SetSelected(&page_button.header);
+    press(BUT_ENTER);
+    EXPECT_EQ(&page_button.header, objTOUCHED);
+    GUI_CreateDialog(&dlg, 2, 5, 124, 54, "", message_cb, closed, dtOk, &data);
+    release(BUT_ENTER);
+    EXPECT_EQ(0, page_presses);
+    EXPECT_EQ(nullptr, objTOUCHED);
+    EXPECT_EQ(&dlg.header, objDIALOG);
+    tap(BUT_ENTER);  // the next press is the dialog's
+    ASSERT_EQ(1u, results.size());
+    EXPECT_EQ(1, results[0].result);
+    GUI_SetSelected(&page_button.header);
+    tap(BUT_ENTER);  // and with the dialog gone the page's button works again
+    EXPECT_EQ(1, page_presses);
+}
+}  // namespace

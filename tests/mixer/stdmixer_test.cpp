@@ -251,3 +251,35 @@ TEST_F(StdMixer, PresetOnlyInStandardMode)
 }
 
 }  // namespace
+
+namespace {
+// A hand-edited group switch that is no switch (a stick, a channel) is not taken as the
+// function's switch: one load puts the group back on its switch, and from then on loading
+// and saving gives the same file.
+TEST_F(StdMixer, AHandEditedGroupOnANonSwitchIsStableAcrossSaves)
+{
+    const std::string shipped = read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/models/model2.ini");
+    const std::string gyro = "dest=Ch5\nswitch=FMODE1\nscalar=70\n";
+    ASSERT_NE(shipped.find(gyro), std::string::npos);
+    put("layout/default.ini", read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/layout/default.ini"));
+    for (const char *edit : {"AIL", "THR", "Ch1", "!ELE"}) {
+        SCOPED_TRACE(edit);
+        std::string text = shipped;
+        text.replace(text.find(gyro), gyro.size(),
+                     std::string("dest=Ch5\nswitch=") + edit + "\nscalar=70\n");
+        put("models/model2.ini", text);
+        std::vector<std::string> saves;
+        for (int round = 0; round < 3; round++) {
+            console([] {
+                CONFIG_ReadModel(2);
+                ASSERT_EQ(CONFIG_WriteModel(2), 1);
+            });
+            saves.push_back(get("models/model2.ini"));
+        }
+        EXPECT_EQ(saves[0], saves[1]);
+        EXPECT_EQ(saves[1], saves[2]);
+        EXPECT_EQ(count_of(saves[0], "dest=Ch5\n"), 2) << saves[0];
+        EXPECT_NE(saves[0].find(gyro), std::string::npos) << "the pilot's 70 stays, on FMODE1";
+    }
+}
+}  // namespace

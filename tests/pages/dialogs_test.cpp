@@ -3,6 +3,7 @@
 #include "core/model.h"
 #include "gui/gui.h"
 #include "pages/pages.h"
+#include "protocol/protocol.h"
 #include "services/timer.h"
 
 namespace {
@@ -80,5 +81,31 @@ TEST_F(Dialogs, PageRemovingAllObjectsFreesTheSlot)
     EXPECT_EQ(PAGE_DialogText(), nullptr);
     PAGE_ShowWarning(NULL, "Next");
     EXPECT_STREQ(PAGE_DialogText(), "Next");
+}
+}  // namespace
+
+namespace {
+TEST_F(Dialogs, ASelectionFromAPageThatWasRebuiltIsNotGivenBack)
+{
+    // Pages share their records: the next page's first object lies where the old one was.
+    static union {
+        struct guiButton button;
+        struct guiLabel label;
+    } shared;
+    PAGE_RemoveAllObjects();
+    GUI_CreateButtonPlateText(&shared.button, 0, 0, 40, 12, &Display.styles[STYLE_DEFAULT],
+                              NULL, 0, NULL, "Old");
+    GUI_SetSelected(&shared.button.header);
+    // The page under the binding dialog rebuilt its screen, taking the dialog with it;
+    // when the bind ends the saved selection points at another page's object.
+    PROTOCOL_SetBindState(5000);
+    PAGE_ShowBindingDialog(0);
+    ASSERT_NE(PAGE_DialogText(), nullptr);
+    PAGE_RemoveAllObjects();
+    GUI_CreateLabelBox(&shared.label, 0, 0, 128, 12, &Display.styles[STYLE_DEFAULT], NULL,
+                       NULL, "Next");
+    PAGE_CloseBindingDialog();
+    EXPECT_EQ(GUI_GetSelected(), nullptr) << "the new page chose no selection";
+    PROTOCOL_SetBindState(0);
 }
 }  // namespace

@@ -66,6 +66,28 @@ TEST_F(MixerPages, ListShowsUsedChannelsThenVirtualOnes)
     EXPECT_EQ(mp()->top_channel, 14) << "the list comes back where it was left";
 }
 
+// Right shows the next two channels whichever cell is selected, Left the two before.
+TEST_F(MixerPages, PageStepsShowEveryChannel)
+{
+    const char *const first_shown[4] = {"3-THR", "5-HOLD", "Virt1", "Virt3"};
+    for (int downs : {0, 1, 2, 3}) {  // the first entry's cells, then the second entry's
+        open_list(1);
+        taps(BUT_LEFT, 8);  // the list comes back where it was left: to the top
+        pass();
+        ASSERT_EQ(mp()->top_channel, 0);
+        for (int step = 0; step < 4; step++) {
+            down(downs);  // from the first name cell, where each page step lands
+            tap(BUT_RIGHT);
+            pass();
+            EXPECT_EQ(mp()->top_channel, 2 * (step + 1)) << downs << " down, step " << step;
+            EXPECT_STREQ(text_of(&gui_objs.u.mixpage.u.list.name[0].header), first_shown[step]);
+        }
+        tap(BUT_LEFT);
+        pass();
+        EXPECT_EQ(mp()->top_channel, 6) << "Left steps back by two";
+    }
+}
+
 TEST_F(MixerPages, HeliCyclicInputsAndProtocolOrderNames)
 {
     load(2);  // DSMX helicopter: Ch2 and Ch3 are cyclic outputs
@@ -75,14 +97,16 @@ TEST_F(MixerPages, HeliCyclicInputsAndProtocolOrderNames)
     pass();
     taps(BUT_DOWN, 2);
     EXPECT_STREQ(selected_text(), "!2-AIL");
-    taps(BUT_RIGHT, 3);  // page down to Virt1
+    taps(BUT_RIGHT, 3);  // page down to Ch7 and Virt1
     pass();
-    EXPECT_EQ(mp()->top_channel, 7);
-    EXPECT_STREQ(text_of((struct GuiObject *)&gui_objs.u.mixpage.u.list.cyc_name[0]), "CYC-AIL");
+    EXPECT_EQ(mp()->top_channel, 6);
+    EXPECT_STREQ(text_of((struct GuiObject *)&gui_objs.u.mixpage.u.list.cyc_name[1]), "CYC-AIL");
+    taps(BUT_DOWN, 2);
+    pass();
     EXPECT_STREQ(selected_text(), "Complex") << "CYC-AIL cannot be selected: its template is";
     EXPECT_TRUE(golden_screen("mixer_list_cyclic"));
-    tap(BUT_UP);  // scrolls back: Ch7's template
-    EXPECT_EQ(mp()->top_channel, 6);
+    taps(BUT_UP, 3);  // over Ch7's cells, then scrolls back: Ch6's template
+    EXPECT_EQ(mp()->top_channel, 5);
     EXPECT_EQ(GUI_GetSelected(), (struct GuiObject *)&gui_objs.u.mixpage.u.list.tmpl[0]);
 }
 

@@ -9,6 +9,7 @@
 #include "protocol/protocol.h"
 #include "tests/support/golden.h"
 #include "tests/support/headless.h"
+#include "tests/support/no_new_files.h"
 #include <algorithm>
 #include <stdlib.h>
 #include <string.h>
@@ -61,6 +62,21 @@ TEST_F(LoadSave, LoadListStopsAtTheFirstGapAndNamesWhatItCan)
     EXPECT_STREQ(selected_text(), "Load...") << "back on Model setup";
 }
 
+// Five whole rows fit in the 51-pixel box; a sixth would lose its bottom pixel row, and
+// the highlight scrolled to the end must stay whole on screen.
+TEST_F(LoadSave, LoadListShowsWholeRowsAndTheLastHighlightWhole)
+{
+    for (int n = 4; n <= 8; n++)
+        put("models/model" + std::to_string(n) + ".ini", "name=M" + std::to_string(n) + "\n");
+    choose(1, 0);
+    EXPECT_EQ(list()->entries_per_page, 5);
+    taps(BUT_DOWN, 7);
+    pass();
+    EXPECT_EQ(list()->selected, 7);
+    EXPECT_EQ(list()->cur_pos, 3);
+    EXPECT_TRUE(golden_screen("load_models_end"));
+}
+
 TEST_F(LoadSave, HundredModelsAtMost)
 {
     for (int n = 4; n <= 255; n++)
@@ -98,24 +114,26 @@ TEST_F(LoadSave, AFailedWriteKeepsTheModelBeingLeft)
     struct Case {
         int choice;        // 0 load, 1 copy to
         int downs;         // to the entry chosen
-        const char *tmp;   // made a folder, so that this write fails
+        const char *what;
     } cases[] = {
-        {0, 1, "models/model1.ini.tmp"},  // saving model 1 before loading model 2
-        {1, 4, "models/model4.ini.tmp"},  // copying to the free number 4
+        {0, 1, "saving model 1 before loading model 2"},
+        {1, 4, "copying to the free number 4"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.tmp);
+        SCOPED_TRACE(c.what);
         choose(1, c.choice);
         snprintf(Model.name, sizeof(Model.name), "Changed %d", c.choice);
-        ASSERT_EQ(mkdir((dir + "/" + c.tmp).c_str(), 0755), 0);
         taps(BUT_DOWN, c.downs);
-        console([this] { tap(BUT_ENTER); });
+        std::string out = console([this] {
+            NoNewFiles none;  // the write fails
+            tap(BUT_ENTER);
+        });
+        EXPECT_NE(out.find("Couldn't open file: models/model"), std::string::npos) << out;
         pass();
         EXPECT_EQ(Transmitter.current_model, 1);
         EXPECT_EQ(std::string(Model.name), "Changed " + std::to_string(c.choice));
         EXPECT_EQ(PAGE_GetID(), PAGEID_MODELCFG);
         EXPECT_EQ(PAGE_GetModal(), 0);
-        rmdir((dir + "/" + c.tmp).c_str());
         EXPECT_EQ(CONFIG_SaveModelIfNeeded(), 1) << "still due to be saved";
     }
 }

@@ -99,6 +99,7 @@ TEST(ModelPagesFlow, ProtocolChangeResetsChannelsAndOptions)
     Flow f;
     HeadlessResult r = f.run(to_model_setup + "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
                                               "key Right\nkey Right\nkey Right\nkey Right\n"
+                                              "key Escape\n"  // No: the channels stay
                                               "key Down\nkey Down\nkey Down\nprint gui\npower-off\nwait 1000\n");
     std::string g = gui(r.out);
     EXPECT_NE(g.find("textselect 0 26 59 12 - DSM2"), std::string::npos) << g;
@@ -238,3 +239,87 @@ TEST(ModelPagesFlow, SmoothFivePointCurveEditedAndSaved)
 }
 
 }  // namespace
+
+namespace {
+// Model setup of the trainer made a helicopter, then Right on "Mixer GUI": the trainer's
+// mixers do not fit the standard mixer, so the reset question opens.
+const std::string to_reset_question = to_model_setup + "key Down\nkey Down\nkey Down\nkey Left\n" +
+                                      "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+                                      "key Down\nkey Right\n";
+
+// The text of the selected button in a `print gui` block.
+std::string selected_button(const std::string &block)
+{
+    std::smatch m;
+    static const std::regex sel("(^|\n) *button \\d+ \\d+ \\d+ \\d+ \\* ([^\n]*)");
+    return std::regex_search(block, m, sel) ? m[2].str() : "(none)";
+}
+}  // namespace
+
+// In a dialog Left and Right move between its buttons, wrapping round as Up and Down do.
+TEST(ModelPagesFlow, DialogButtonsMoveWithLeftAndRight)
+{
+    Flow f;
+    HeadlessResult r = f.run(to_reset_question + "wait 100\nprint gui\n"
+                             "key Right\nprint gui\nkey Right\nprint gui\n"
+                             "key Left\nprint gui\nkey Left\nprint gui\n"
+                             "press Right\nwait 1200\nrelease Right\nwait 50\nprint gui\n"
+                             "key Up\nprint gui\n");
+    ASSERT_NE(gui(r.out, 0).find("Model needs reset / for standard mixer"), std::string::npos)
+        << gui(r.out, 0);
+    const char *const want[] = {"Cancel", "Ok", "Cancel", "Ok", "Cancel",
+                                "Ok",  // a held Right moves once
+                                "Cancel"};
+    for (int i = 0; i < 7; i++)
+        EXPECT_EQ(selected_button(gui(r.out, i)), want[i]) << "step " << i << "\n" << gui(r.out, i);
+}
+
+// The model menu lists other entries once the model is standard; Exit still comes back to
+// the entry the pilot came from.
+TEST(ModelPagesFlow, ExitAfterTheResetQuestionSelectsModelSetupAgain)
+{
+    struct Case {
+        const char *answer;  // keys on the question, Cancel selected
+        const char *mode;
+    } cases[] = {
+        {"key Left\nkey Return\n", "mixermode=Standard"},  // Ok: reset for the standard mixer
+        {"key Return\n", "mixermode=Advanced"},            // Cancel
+    };
+    for (const Case &c : cases) {
+        Flow f;
+        HeadlessResult r = f.run(to_reset_question + "wait 100\n" + c.answer +
+                                 "wait 100\nkey Escape\nwait 100\nprint page\nprint model\n");
+        EXPECT_NE(r.out.find("page: 1 Model menu\nselected: Model setup\n"), std::string::npos)
+            << c.answer << r.out.substr(r.out.find("page:"));
+        EXPECT_NE(r.out.find(c.mode), std::string::npos) << c.answer;
+    }
+}
+
+// DSMX announces a bind of 2 s but binds on for its packets: the countdown shows 0 for at
+// most a second, then the dialog says only that it binds, until the bind ends.
+TEST(ModelPagesFlow, BindCountdownShowsZeroForOneSecondAtMost)
+{
+    Flow f;  // model 2: DSMX, standard mode (Model setup is the first entry)
+    f.put("tx.ini", std::regex_replace(f.file("tx.ini"), std::regex("current_model=1"), "current_model=2"));
+    std::string script = std::string(to_model_menu) + "key Return\n" +
+                         "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+                         "key Return\n";
+    for (int i = 0; i < 80; i++)
+        script += "wait 250\nprint page\n";
+    HeadlessResult r = f.run(script);
+    int zero = 0, without_seconds = 0, counting = 0;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("dialog: Binding...", 0) != 0)
+            continue;
+        if (line.find(" 0 seconds left") != std::string::npos)
+            zero++;
+        else if (line.find("seconds left") != std::string::npos)
+            counting++;
+        else if (line == "dialog: Binding... Press ENT to stop")
+            without_seconds++;
+    }
+    EXPECT_GT(counting, 0) << r.out;
+    EXPECT_LE(zero, 4) << "0 seconds left for more than a second";
+    EXPECT_GT(without_seconds, 20) << "the bind runs on past its announced time";
+}

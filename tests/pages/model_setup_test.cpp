@@ -27,6 +27,14 @@ protected:
         taps(BUT_DOWN, n);
         pass();
     }
+    // Selects the protocol, wherever the page put the selection (it restores the last one).
+    void to_protocol()
+    {
+        for (int i = 0; i < 12 && strcmp(selected_text(), ProtocolNames[Model.protocol]) != 0; i++)
+            tap(BUT_DOWN);
+        pass();
+        ASSERT_STREQ(selected_text(), ProtocolNames[Model.protocol]);
+    }
 };
 
 enum { FILE_ROW, NAME, ICON, TYPE, TXPOWER, PPMIN, PROTOCOL, BIND, FIXEDID, CHANNELS, MIXERGUI };
@@ -209,7 +217,10 @@ TEST_F(ModelSetup, ProtocolChangeResetsChannelsPowerAndOptions)
     EXPECT_EQ(Model.num_channels, PROTOCOL_DefaultNumChannels());
     EXPECT_EQ(Model.proto_opts[0], 0);
     EXPECT_EQ(Model.tx_power, TXPOWER_10mW) << "the CYRF6936 has an amplifier";
-    taps(BUT_RIGHT, 3);  // DSMX, J6Pro, Flysky: the A7105 is not wired
+    tap(BUT_EXIT);       // No to the question of the new channel order
+    taps(BUT_RIGHT, 2);  // DSMX, J6Pro: another order again
+    tap(BUT_EXIT);
+    tap(BUT_RIGHT);      // Flysky: the A7105 is not wired
     EXPECT_STREQ(selected_text(), "*Flysky");
     EXPECT_EQ(Model.tx_power, TXPOWER_150mW);
     tap(BUT_RIGHT);  // Hubsan4, also unwired, test entry
@@ -321,6 +332,70 @@ TEST_F(ModelSetup, ResetStartsFromTheDefaultModelAndSaves)
     EXPECT_EQ(MIXER_GetTemplate(0), MIXERTEMPLATE_SIMPLE) << "default.ini's mixers";
     EXPECT_EQ(file("models/model1.ini").rfind("name=Model1\n", 0), 0u);
     EXPECT_STREQ(text_of(GUI_GetScrollableObj(&gui_objs.u.modelpage.scrollable, NAME, 0)), "Model1");
+}
+
+}  // namespace
+
+namespace {
+
+// The trainer (DEVO, EATRG) moved to DSM2 (TAERG): Yes keeps each function on its control,
+// No keeps the channels as they were.
+TEST_F(ModelSetup, ProtocolWithAnotherChannelOrderAsksToMoveTheChannels)
+{
+    struct Mixer m[1];
+    for (int yes : {1, 0}) {
+        open(1);
+        to_protocol();
+        taps(BUT_RIGHT, 4);  // WK2801, WK2601, WK2401 keep the order; DSM2 does not
+        pass();
+        ASSERT_STREQ(PAGE_DialogText(), "Channel order is now\nTAERG. Move mixers,\nlimits, safety to\nkeep each control?");
+        EXPECT_STREQ(selected_text(), "No");
+        if (yes) {
+            EXPECT_TRUE(golden_screen("dialog_channel_order"));
+            tap(BUT_UP);
+        }
+        EXPECT_STREQ(selected_text(), yes ? "Yes" : "No");
+        tap(BUT_ENTER);
+        pass();
+        EXPECT_EQ(PAGE_DialogText(), nullptr);
+        EXPECT_EQ(Model.protocol, PROTOCOL_DSM2);
+        ASSERT_EQ(MIXER_GetMixers(0, m, 1), 1);
+        EXPECT_EQ(m[0].src, yes ? 3 : 2) << "Ch1 carries the throttle after Yes, the elevator after No";
+        EXPECT_EQ(Model.limits[0].safetysw, yes ? 6 : 0) << "the throttle cut on HOLD1 follows the throttle";
+        EXPECT_EQ(Model.limits[2].safetysw, yes ? 0 : 6);
+        EXPECT_EQ(MIXER_GetTemplate(0), yes ? MIXERTEMPLATE_SIMPLE : MIXERTEMPLATE_EXPO_DR) << yes;
+        tap(BUT_RIGHT);  // DSMX has the same order: no question
+        pass();
+        EXPECT_EQ(Model.protocol, PROTOCOL_DSMX);
+        EXPECT_EQ(PAGE_DialogText(), nullptr);
+        tap(BUT_EXIT);
+        pass();
+    }
+}
+
+// Standard mode reorders by itself, and a protocol without an order names no functions.
+TEST_F(ModelSetup, NoQuestionInStandardModeOrWithoutAnOrder)
+{
+    open(2);  // standard heli on DSMX
+    to_protocol();
+    taps(BUT_LEFT, 2);  // DSM2, WK2401
+    pass();
+    EXPECT_EQ(Model.protocol, PROTOCOL_WK2401);
+    EXPECT_EQ(PAGE_DialogText(), nullptr);
+    EXPECT_EQ(mapped_std_channels.throttle, 2) << "the layout follows EATRG";
+    tap(BUT_EXIT);
+
+    open(3);  // the quad on PPM
+    to_protocol();
+    tap(BUT_LEFT);  // V202
+    pass();
+    EXPECT_EQ(Model.protocol, PROTOCOL_V202);
+    EXPECT_EQ(PAGE_DialogText(), nullptr);
+    tap(BUT_LEFT);  // Skyartec: same order
+    tap(BUT_RIGHT);
+    tap(BUT_RIGHT);  // back to PPM
+    pass();
+    EXPECT_EQ(PAGE_DialogText(), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "emu/host.h"
 #include "protocol/protocol.h"
 #include "services/telemetry.h"
+#include "tests/screen/screen_support.h"
 
 namespace {
 class ChannelMonitor : public PageTest {
@@ -252,5 +253,57 @@ TEST_F(TelemetryPages, AlarmRowsAndTheirComparison)
     EXPECT_EQ(Model.telem_flags, 0x01) << "already the lower end";
     key(BUT_RIGHT);
     EXPECT_EQ(Model.telem_flags, 0x03);
+}
+}  // namespace
+
+namespace {
+// Blank columns from x (step +1 or -1) in rows y..y+h-1 before the first ink, up to max.
+int blank_run(int x, int step, int y, int h, int max)
+{
+    int n = 0;
+    for (; n < max && x >= 0 && x < 128; n++, x += step) {
+        std::string col = screen_region(x, y, 1, h);
+        if (col.find('#') != std::string::npos)
+            break;
+    }
+    return n;
+}
+
+// The widest texts of each column, with each selector of the row selected in turn: every
+// arrow stands apart from its own text and from the neighbouring selector.
+TEST_F(TelemetryPages, AlarmRowArrowsAndTextsStandApart)
+{
+    struct Case {
+        Protocol protocol;
+        int source;  // at its largest threshold
+    } cases[] = {
+        {PROTOCOL_DEVO, TELEM_DEVO_TEMP1},   // "Temp1", "255C"
+        {PROTOCOL_DEVO, TELEM_DEVO_RPM1},    // "20000"
+        {PROTOCOL_DSM2, TELEM_DSM_FADESA},   // "FadesA"
+        {PROTOCOL_DSM2, TELEM_DSM_VOLT2},    // "25.5V"
+    };
+    for (const Case &c : cases) {
+        use_protocol(c.protocol, true);
+        Model.telem_alarm[0] = (u8)c.source;
+        Model.telem_alarm_val[0] = (u16)TELEMETRY_GetMaxValue(c.source);
+        for (int col = 0; col < 3; col++) {
+            open(PAGEID_TELEMCFG);
+            select_row(&cfg()->scrollable, 0, col);
+            draw();
+            guiTextSelect *row[3] = {&cfg()->source[0], &cfg()->compare[0], &cfg()->threshold[0]};
+            for (int i = 0; i < 3; i++) {
+                const guiBox &b = row[i]->header.box;
+                const std::string what = shown(&row[i]->header) + " (" + std::to_string(c.source) +
+                                         ", selected " + std::to_string(col) + ")";
+                EXPECT_GE(blank_run(b.x - 1, -1, b.y, b.height, 4), 4) << "left of " << what;
+                EXPECT_GE(blank_run(b.x + b.width, 1, b.y, b.height, 3), 3) << "right of " << what;
+                if (i == col)
+                    continue;  // the selected look fills the text area up to the arrows
+                EXPECT_GE(blank_run(b.x + 3, 1, b.y, b.height, 4), 4) << "after < of " << what;
+                EXPECT_GE(blank_run(b.x + b.width - 4, -1, b.y, b.height, 4), 4)
+                    << "before > of " << what;
+            }
+        }
+    }
 }
 }  // namespace

@@ -175,6 +175,10 @@ TEST(TxConfigFlow, CalibrationIsStoredOrRestored)
          "0", nullptr},
         {"a stick that never moved", kCentre + "key Return\nkey Return\nkey Escape\n", "0", "0",
          "0", "Calibration refused: input 1 did not move\n"},
+        // the throttle left low at the start, then swept up and down: it moved
+        {"throttle not centred at the start",
+         "key Return\n" + repeat_script("key q\n", 10) + kSweep + "key Return\nkey Return\n",
+         "10000", "55536", "0", "Input 2: Max: 10000 Min: 55536 Zero: 0\nInput 3"},
     };
     for (const Case &c : cases) {
         std::string dir = make_temp_dir();
@@ -190,6 +194,8 @@ TEST(TxConfigFlow, CalibrationIsStoredOrRestored)
         if (c.console) {
             EXPECT_NE(r.out.find(c.console), std::string::npos) << c.what << "\n" << r.out;
         }
+        if (c.max[0] != '0')
+            EXPECT_EQ(r.out.find("refused"), std::string::npos) << c.what;
     }
 }
 

@@ -2,6 +2,9 @@
 #include "tests/support/test_base.h"
 #include "tests/pages/page_fixture.h"
 #include "tests/screen/screen_support.h"
+#include "pages/menus.h"
+#include "config/display.h"
+#include <vector>
 #include "core/model.h"
 #include "gui/gui.h"
 #include "pages/pages.h"
@@ -105,18 +108,25 @@ std::string column_of(char c, int rows)
     return s;
 }
 
-// The selected entry's inverted box keeps a blank column before the first stroke, so the
-// "M" of "Mixer" does not merge into the box edge; the box starts after the number's gap.
-// The row's number is aligned with the name.
-TEST_F(MenuPage, SelectedEntryHasAMarginInsideItsBox)
+// Each row is the number label at (0, y), 16 x 12, in the tiny style and the name label at
+// (17, y) without a box (width 0), so the selected name is inverted over its own text.
+TEST_F(MenuPage, RowsHoldTheNumberBoxAndABoxlessName)
 {
     open(PAGEID_MENU, 1);
     ASSERT_EQ(shown(GUI_GetSelected()), "Mixer");
-    EXPECT_EQ(screen_region(16, 13, 1, 12), column_of('.', 12)) << "gap after the number";
-    EXPECT_EQ(screen_region(17, 13, 1, 12), column_of('#', 12)) << "inverted margin column";
-    EXPECT_NE(screen_region(18, 13, 1, 12), column_of('#', 12)) << "the M's first stroke";
-    // The number's foot stands on the name's baseline (row 21, the foot of the M).
-    EXPECT_NE(screen_region(0, 21, 16, 1).find('#'), std::string::npos);
-    EXPECT_EQ(screen_region(0, 22, 16, 4).find('#'), std::string::npos);
+    struct menu_obj *m = &gui_objs.u.menu;
+    for (int r = 0; r < 3; r++) {
+        const guiBox idx = m->idx[r].header.box, name = m->name[r].header.box;
+        const u16 y = (u16)(13 + 13 * r);
+        EXPECT_EQ((std::vector<int>{idx.x, idx.y, idx.width, idx.height}),
+                  (std::vector<int>{0, y, 16, 12})) << "row " << r;
+        EXPECT_EQ((std::vector<int>{name.x, name.y, name.width, name.height}),
+                  (std::vector<int>{17, y, 0, 12})) << "row " << r;
+        EXPECT_EQ(m->idx[r].desc.font, Display.styles[STYLE_TINY].font);
+        EXPECT_EQ(shown(&m->idx[r].header), std::to_string(r + 1) + ".");
+    }
+    // the inverted name starts at its corner: no column of margin before the "M"
+    EXPECT_EQ(screen_region(16, 13, 1, 12), column_of('.', 12));
+    EXPECT_NE(screen_region(17, 13, 1, 12), column_of('#', 12));
 }
 }  // namespace

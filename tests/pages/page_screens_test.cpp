@@ -66,6 +66,9 @@ struct Screen {
 TEST(PageScreens, GoldenScreensOfThePages)
 {
     const std::string shipped = KESTRIX_SOURCE_DIR;
+    std::string unsafe4 = model_data(1);
+    write_file(unsafe4 + "/filesystem/devo10/models/model4.ini",
+               "name=Safety DEVO\n[radio]\nprotocol=DEVO\n[safety]\nAuto=min\n");
     const Screen screens[] = {
         {"page_splash", model_data(3), "wait 150\n"},
         {"page_main_trainer", model_data(1), TO_MAIN},
@@ -85,6 +88,10 @@ TEST(PageScreens, GoldenScreensOfThePages)
          data_with_model("name=S2\n[radio]\nprotocol=DEVO\n[safety]\nAuto=min\nAIL=max\nRUD=max\n"),
          "wait 400\n"},
         {"dialog_binding", model_data(1), "wait 3000\n"},
+        // Model setup, Load..., the fourth model: the safety dialog stands over Model setup
+        {"dialog_safety_after_load", unsafe4,
+         TO_MAIN "key Return\nkey Return\nkey Down\nkey Return\nkey Return\n"
+                 "key Down\nkey Down\nkey Down\nkey Return\nwait 1000\n"},
         {"dialog_low_battery", model_data(1), TO_MAIN "battery 3800\nwait 300\n"},
         // Main page config, the first toggle's button, then position 1, which opens on
         // its current icon

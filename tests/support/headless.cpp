@@ -1,4 +1,5 @@
 #include "tests/support/headless.h"
+#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <stdio.h>
@@ -44,6 +45,16 @@ HeadlessResult run_headless(const std::string &script, const std::string &data_d
     std::string dir = make_temp_dir();
     write_file(dir + "/script.txt", script);
     std::string data = data_dir.empty() ? dir : data_dir;
+    // The program locks its data folder: runs of tests in parallel each use a copy of the
+    // shipped one (made once per test process), which also keeps the checkout clean.
+    static std::string shipped_copy;
+    if (data == KESTRIX_SOURCE_DIR) {
+        if (shipped_copy.empty()) {
+            shipped_copy = make_temp_dir();
+            copy_shipped_data(shipped_copy);
+        }
+        data = shipped_copy;
+    }
     std::string cmd = "cd '" + dir + "' && '" KESTRIX_BINARY "' --headless --script script.txt --data '" +
                       data + "' " + extra_args + " > out.txt 2> err.txt";
     int rc = system(cmd.c_str());
@@ -68,6 +79,20 @@ int count_of(const std::string &out, const std::string &what)
     for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
         n++;
     return n;
+}
+
+std::vector<std::string> temporaries_in(const std::string &dir)
+{
+    std::vector<std::string> found;
+    DIR *d = opendir(dir.c_str());
+    for (struct dirent *e; d && (e = readdir(d));) {
+        std::string name = e->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            found.push_back(name);
+    }
+    if (d)
+        closedir(d);
+    return found;
 }
 
 std::vector<std::string> split_lines(const std::string &out)

@@ -11,7 +11,7 @@ struct HeadlessResult {
 
 // Runs `kestrix --headless --script <file with script> [--data data_dir] extra_args`.
 // data_dir empty: a fresh empty directory is used (no data folder). Use
-// KESTRIX_SOURCE_DIR for the shipped data directory.
+// KESTRIX_SOURCE_DIR for the shipped data directory (a copy of it, one per test process).
 HeadlessResult run_headless(const std::string &script, const std::string &data_dir = KESTRIX_SOURCE_DIR,
                             const std::string &extra_args = "");
 
@@ -24,6 +24,8 @@ std::string data_with_model(const std::string &model);
 // Writes text to path, creating parent folders.
 void write_file(const std::string &path, const std::string &text);
 std::string read_file(const std::string &path);
+// Names of the temporary files of a save ("NAME.<pid>-<n>.tmp") left in dir.
+std::vector<std::string> temporaries_in(const std::string &dir);
 // out split at its newlines (a final newline adds no empty line).
 std::vector<std::string> split_lines(const std::string &out);
 // The chip's packet lines in out: 16 "%02x " groups.

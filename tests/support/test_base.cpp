@@ -11,6 +11,11 @@
 #include "emu/devices.h"
 #include "emu/emu.h"
 #include "emu/host.h"
+#include "emu/joystick.h"
+#include "emu/settings.h"
+#include "host/log_columns.h"
+#include "host/log_writer.h"
+#include "host/replay.h"
 #include "emu/sound.h"
 #include "gui/gui.h"
 #include "mixer/mixer.h"
@@ -32,6 +37,7 @@ void reset_hardware(void)
     host = &HOST_Headless;
     host_tick = ALARMhandler;  // as the program connects it
     host_tick_flags = &priority_ready;
+    EMU_StickOfFunction = MIXER_MapChannel;
     HEADLESS_SetDriver(NULL);
     HEADLESS_SetClock(1000000000u);
     CLOCK_Reset();
@@ -95,6 +101,12 @@ void reset_later_modules(void)
 {
     GUI_Reset();
     PAGE_Reset();  // page manager, gui_objs and pagemem
+    SETTINGS_UseFile("");  // the data folder's emulator.ini, read again on next use
+    JOY_Reset();
+    REPLAY_Reset();
+    LOGWRITE_Reset();
+    logcol_extra.clear();  // the pilot's column names
+    FS_ForgetUnreadable();
 }
 }  // namespace
 
