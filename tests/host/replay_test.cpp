@@ -189,3 +189,31 @@ TEST(Replay, AlarmOfTheModelSoundsFromTheRowThatCrossesItsThreshold)
                       "sound:\n");
 }
 }  // namespace
+
+namespace {
+TEST(Replay, CommandLineReplayStartsOnceTheRadioHasStarted)
+{
+    // The radio starts after start-up; the first row then comes at once, the last 1.5 s
+    // later at speed 1, 0.75 s at speed 2.
+    struct Case {
+        const char *speed, *at_1000, *at_2000;
+    } cases[] = {
+        {"", " row 2 of 3,", " row 3 of 3,"},
+        {" --replay-speed 2", " row 3 of 3,", " row 3 of 3,"},
+    };
+    for (const Case &c : cases) {
+        HeadlessResult r = run_headless("wait 1000\nprint replay\nwait 1000\nprint replay\n",
+                                        data_with_model(plain_model),
+                                        "--replay " + logs + "devo.csv" + c.speed);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> lines = split_lines(lines_starting(r.out, "replay: " + logs + "devo.csv row"));
+        ASSERT_EQ(lines.size(), 2u) << r.out;
+        EXPECT_NE(lines[0].find(c.at_1000), std::string::npos) << c.speed << lines[0];
+        EXPECT_NE(lines[1].find(c.at_2000), std::string::npos) << c.speed << lines[1];
+    }
+    HeadlessResult r = run_headless("wait 10\n", "", "--replay x.csv --replay-speed 0");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("kestrix: speed from 0.01 to 1000 needed for --replay-speed, not '0'"),
+              std::string::npos) << r.err;
+}
+}  // namespace

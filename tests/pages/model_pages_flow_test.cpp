@@ -323,3 +323,25 @@ TEST(ModelPagesFlow, BindCountdownShowsZeroForOneSecondAtMost)
     EXPECT_LE(zero, 4) << "0 seconds left for more than a second";
     EXPECT_GT(without_seconds, 20) << "the bind runs on past its announced time";
 }
+
+// A walk of the soak test: a DSMX helicopter in advanced mode, its throttle (Ch1) held by
+// !HOLD0 and Ch3 given a safety of its own, switched to Standard on Model setup. The
+// throttle keeps its own safety switch; Ch3 (now the elevator) loses its one.
+TEST(ModelPagesFlow, StandardModeKeepsTheThrottlesOwnSafetySwitch)
+{
+    Flow f;
+    f.put("tx.ini", std::regex_replace(f.file("tx.ini"), std::regex("current_model=1"), "current_model=2"));
+    std::string model = f.file("models/model2.ini");
+    model = std::regex_replace(model, std::regex("mixermode=Standard"), "mixermode=Advanced");
+    model = std::regex_replace(model, std::regex("safetysw=HOLD1\n"), "safetysw=!HOLD0\n");
+    model = std::regex_replace(model, std::regex("\\[channel3\\]\n"),
+                               "[channel3]\nsafetysw=!AIL DR0\nsafetyval=50\n");
+    f.put("models/model2.ini", model);
+    HeadlessResult r = f.run(to_model_setup + repeat_script("key Down\n", 10) +
+                             "print gui\nkey Right\nwait 100\nprint model\n");
+    ASSERT_NE(gui(r.out).find("textselect 63 52 59 12 * Advanced"), std::string::npos) << gui(r.out);
+    std::string shown = r.out.substr(r.out.rfind("name=Heli DSMX"));
+    EXPECT_NE(shown.find("mixermode=Standard"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[channel1]\nsafetysw=!HOLD0\nsafetyval=-100\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("AIL DR0\nsafetyval=50"), std::string::npos) << shown;
+}
