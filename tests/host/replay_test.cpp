@@ -139,14 +139,19 @@ TEST(Replay, ReplayedValuesStandAgainstTheOnesTheRadioMakesUp)
 
 TEST(Replay, ScriptChecksItsArgumentsAndAMissingFileIsSaid)
 {
+    const char *const usage =
+        "script:1: replay needs FILE [SPEED] [inputs], SPEED from 0.01 to 1000\n";
     struct Case {
         const char *line, *message;
     } cases[] = {
         {"replay", "script:1: replay needs a log file\n"},
-        {"replay a.csv 0", "script:1: replay needs a log file and a speed from 0.01 to 1000\n"},
-        {"replay a.csv 1001", "script:1: replay needs a log file and a speed from 0.01 to 1000\n"},
-        {"replay a.csv 1.5x", "script:1: replay needs a log file and a speed from 0.01 to 1000\n"},
-        {"replay a b 2", "script:1: replay needs a log file and a speed from 0.01 to 1000\n"},
+        {"replay a.csv 0", usage},
+        {"replay a.csv 1001", usage},
+        {"replay a.csv 1.5x", usage},
+        {"replay a b 2", usage},
+        {"replay a.csv inputs 2", usage},
+        {"replay a.csv 2 2", usage},
+        {"replay a.csv inputs inputs", usage},
         {"print replay now", "script:1: unexpected argument\n"},
     };
     for (const Case &c : cases) {

@@ -323,3 +323,40 @@ TEST(ModelPagesFlow, BindCountdownShowsZeroForOneSecondAtMost)
     EXPECT_LE(zero, 4) << "0 seconds left for more than a second";
     EXPECT_GT(without_seconds, 20) << "the bind runs on past its announced time";
 }
+
+// A walk of the soak test: a DSMX helicopter in advanced mode, its throttle (Ch1) held by
+// !HOLD0 and Ch3 given a safety of its own, switched to Standard on Model setup. The
+// throttle keeps its own safety switch; Ch3 (now the elevator) loses its one.
+TEST(ModelPagesFlow, StandardModeKeepsTheThrottlesOwnSafetySwitch)
+{
+    Flow f;
+    f.put("tx.ini", std::regex_replace(f.file("tx.ini"), std::regex("current_model=1"), "current_model=2"));
+    std::string model = f.file("models/model2.ini");
+    model = std::regex_replace(model, std::regex("mixermode=Standard"), "mixermode=Advanced");
+    model = std::regex_replace(model, std::regex("safetysw=HOLD1\n"), "safetysw=!HOLD0\n");
+    model = std::regex_replace(model, std::regex("\\[channel3\\]\n"),
+                               "[channel3]\nsafetysw=!AIL DR0\nsafetyval=50\n");
+    f.put("models/model2.ini", model);
+    HeadlessResult r = f.run(to_model_setup + repeat_script("key Down\n", 10) +
+                             "print gui\nkey Right\nwait 100\nprint model\n");
+    ASSERT_NE(gui(r.out).find("textselect 63 52 59 12 * Advanced"), std::string::npos) << gui(r.out);
+    std::string shown = r.out.substr(r.out.rfind("name=Heli DSMX"));
+    EXPECT_NE(shown.find("mixermode=Standard"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[channel1]\nsafetysw=!HOLD0\nsafetyval=-100\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("AIL DR0\nsafetyval=50"), std::string::npos) << shown;
+}
+
+// A PPM model without options in its file: the defaults the protocol fills in are what
+// the file means, so starting it, opening its options and powering off writes nothing.
+TEST(ModelPagesFlow, FreshPpmModelIsNotSavedUnedited)
+{
+    Flow f;
+    const std::string fresh = "name=Fresh PPM\n[radio]\nprotocol=PPM\nnum_channels=6\n";
+    f.put("models/model1.ini", fresh);
+    HeadlessResult r = f.run("wait 4000\nkey Return\nkey Return\nkey Down\nkey Return\n" +
+                             repeat_script("key Down\n", 6) + "key Return\nwait 200\nprint gui\n"
+                             "key Escape\nkey Escape\nwait 200\nprint model\npower-off\nwait 1000\n");
+    EXPECT_NE(gui(r.out).find("Center PW"), std::string::npos) << "the options page: " << gui(r.out);
+    EXPECT_NE(r.out.find("Center PW=1100"), std::string::npos) << "the defaults are in use";
+    EXPECT_EQ(f.file("models/model1.ini"), fresh) << "the file the pilot never edited";
+}
