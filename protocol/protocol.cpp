@@ -176,6 +176,13 @@ const char *const *PROTOCOL_GetOptions(void)
 
 void PROTOCOL_SetOptions(void) { query(PROTO_CMD_SET_OPTIONS, 0); }
 
+void PROTOCOL_FillOptionDefaults(void)
+{
+    ProtoCmdEntry cmds = table_entry(Model.protocol);
+    if (cmds)
+        cmds(PROTO_CMD_GET_OPTIONS);  // a module with defaults writes them on this request
+}
+
 u8 PROTOCOL_GetTelemetryState(void)
 {
     return (u8)query(PROTO_CMD_TELEM_STATE, PROTO_TELEM_UNSUPPORTED);

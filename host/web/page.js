@@ -313,7 +313,7 @@ var Kestrix = (function () {
   window.addEventListener('pagehide', function () {
     if (running) {
       Module._WEB_Save();
-      Module.storeData();
+      Module.storeDataNow();
     }
   });
 

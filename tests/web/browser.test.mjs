@@ -197,6 +197,22 @@ test('a model renamed with the keyboard keeps its name after a reload', async ()
   await page.close();
 });
 
+test('leaving the page saves what changed, as Save & Exit does', async () => {
+  const page = await openPage();
+  await withFixture(page, { 'tx.ini': TX_INI, 'models/model1.ini': MODEL1 });
+  await ticked(page, 300);
+  await keys(page, 'key Q\nkey Q\nkey Q');  // TRIMLV+ three steps: not saved by itself
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
+  assert.doesNotMatch(await page.evaluate(() => Module.FS.readFile(
+    '/kestrix/filesystem/devo10/models/model1.ini', { encoding: 'utf8' })), /value=3,0,0/);
+  await reload(page);
+  const saved = await page.evaluate(() => Module.FS.readFile('/kestrix/filesystem/devo10/models/model1.ini',
+    { encoding: 'utf8' }));
+  assert.match(saved, /\[trim1\]\nsrc=LEFT_V\npos=TRIMLV\+\nneg=TRIMLV-\nvalue=3,0,0\n/);
+  noProblems(page);
+  await page.close();
+});
+
 test('a model file loaded from disk replaces the chosen slot and survives a reload', async () => {
   const page = await openPage();
   const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'kestrix-up-')), 'glider.ini');
