@@ -70,6 +70,7 @@ void PAGE_Init(void)
     modal = 0;
     PAGE_RemoveAllObjects();
     ActionCB = NULL;
+    DIALOG_Init();
     BUTTON_RegisterCallback(&page_action, NAV_BUTTONS,
                             BUTTON_PRESS | BUTTON_RELEASE | BUTTON_LONGPRESS | BUTTON_PRIORITY,
                             page_dispatch, NULL);
