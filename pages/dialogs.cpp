@@ -164,7 +164,6 @@ static void invalid_stdmixer_cb(u8 result, void *data)
     closed();
     if (result != 1)
         return;
-    PAGE_RemoveHeader();
     memset(Model.mixers, 0, sizeof(Model.mixers));
     CONFIG_ReadTemplate("heli_std.ini");
     if (data)
