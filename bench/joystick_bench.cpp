@@ -102,7 +102,8 @@ void BM_TickWithJoystickPolling(benchmark::State &state)
         const struct RtClockStats *st = RTCLOCK_Stats();
         state.counters["late_median_us"] = RTCLOCK_LatePercentile(&before, 0.5) / 1000.0;
         state.counters["late_p99_us"] = RTCLOCK_LatePercentile(&before, 0.99) / 1000.0;
-        state.counters["late_worst_us"] = st->worst_late_ns / 1000.0;
+        // this run's own worst (the clock's worst_late_ns counts since the first start)
+        state.counters["late_worst_us"] = RTCLOCK_LatePercentile(&before, 1.0) / 1000.0;
         state.counters["ticks_per_s"] = (st->ticks - before.ticks) / secs;
         state.counters["dropped_per_s"] = (st->dropped - before.dropped) / secs;
         state.counters["polls_per_s"] = polls / secs;

@@ -35,7 +35,7 @@ static inline FILE *fuzz_sink(void)
 
 static char fuzz_dir[40];
 static const char *const fuzz_files[] = {"media/config.ini", "media/sound.ini", "layout/fuzz.ini",
-                                         "template/fuzz.ini", "emulator.ini", "joystick.ini", "media", "layout", "template",
+                                         "template/fuzz.ini", "emulator.ini", "joystick.ini", "logcolumns.ini", "media", "layout", "template",
                                          "models"};
 
 static inline void fuzz_remove_dir(void)

@@ -34,6 +34,7 @@ static void usage(FILE *fh)
             "  --seed N            seed of the pseudo-random generator\n"
             "  --replay FILE       replay a flight log's telemetry once the radio has started\n"
             "  --replay-speed X    play it X times as fast (0.01 to 1000, default 1)\n"
+            "  --replay-inputs     replay the log's sticks, switches and battery too\n"
             "  --telemetry-panel   open the telemetry panel (the window; F3 opens and closes it)\n"
             "  --panel             open the stick panel (the window; F2 opens and closes it)\n"
             "  --no-joystick       ignore game controllers and joysticks (the window)\n"
@@ -107,6 +108,8 @@ void HOST_Configure(int argc, char **argv)
             host_options.replay_speed = REPLAY_ParseSpeed(v);
             if (!host_options.replay_speed)
                 bad_usage("speed from 0.01 to 1000 needed for --replay-speed, not", v);
+        } else if (!strcmp(a, "--replay-inputs")) {
+            host_options.replay_inputs = 1;
         } else if (!strcmp(a, "--telemetry-panel")) {
             TPANEL_OpenAtStart();
         } else if (!strcmp(a, "--joystick")) {
@@ -137,7 +140,8 @@ void HOST_Configure(int argc, char **argv)
     }
     if (host_options.replay)
         REPLAY_StartWhenReady(host_options.replay,
-                              host_options.replay_speed ? host_options.replay_speed : 1000);
+                              host_options.replay_speed ? host_options.replay_speed : 1000,
+                              host_options.replay_inputs != 0);
     if (host_options.headless && !host_options.script)
         bad_usage("--headless needs", "--script FILE");
     if (!host_options.headless && host_options.script)

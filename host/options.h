@@ -11,6 +11,7 @@ struct HostOptions {
     u32 seed;
     const char *replay;      // flight log to replay once the radio has started, or NULL
     u32 replay_speed;        // thousandths
+    int replay_inputs;       // the log's sticks, switches and battery too
     int joystick;     // headless: open real game controllers too
     int no_joystick;  // window: open none
     int panel;        // window: open the stick panel

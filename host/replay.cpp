@@ -2,6 +2,8 @@
 #include "host/replay.h"
 #include "core/clock.h"
 #include "core/console.h"
+#include "emu/devices.h"
+#include "emu/emu.h"
 #include "emu/settings.h"
 #include "host/log_reader.h"
 #include "host/options.h"
@@ -17,6 +19,7 @@
 namespace {
 struct Replay {
     bool loaded, running;
+    bool inputs;               // sticks, switches and the battery too
     std::string file;
     FlightLog log;
     size_t next;               // row to play next
@@ -26,6 +29,7 @@ struct Replay {
 Replay replay;
 std::string waiting_file;  // REPLAY_StartWhenReady
 u32 waiting_speed;
+bool waiting_inputs;
 
 // The values the replay played last, which the tick puts back (bit n of held_mask).
 s32 held[TELEM_GPS_LAST + 1];
@@ -51,14 +55,40 @@ void set_value(int n, s64 v)
         hold(n, TELEMETRY_GetValue(n));
 }
 
-// Telemetry of row r in the live layout.
+// The switches as the log names them (SwHOLD ...) and as the emulated hardware does.
+const char *const switch_names[4] = {"HOLD", "AIL DR", "ELE DR", "FMODE"};
+
+// A stick, switch or battery column's value of a row.
+void play_input(const LogColumn &c, s64 v)
+{
+    switch (c.use) {
+    case LOGCOL_STICK:  // Ail Ele Thr Rud: wherever the stick mode puts them
+        EMU_SetStick(EMU_StickInput(EMU_FUNCTION + 1 + c.index),
+                     (s32)(v < -10000 ? -10000 : v > 10000 ? 10000 : v));
+        break;
+    case LOGCOL_SWITCH:
+        EMU_SetSwitch(EMU_FindSwitch(switch_names[c.index]), v > 0);
+        break;
+    case LOGCOL_TXBAT:
+        EMU_SetBatteryVoltage((u16)(v < 0 ? 0 : v > 65535 ? 65535 : v));
+        break;
+    default:
+        break;
+    }
+}
+
+// Row r: its telemetry in the live layout, with inputs on its sticks, switches, battery.
 void play_row(size_t r)
 {
     int layout = TELEMETRY_Type();
     for (size_t i = 0; i < replay.log.columns.size(); i++) {
         const LogColumn &c = replay.log.columns[i];
-        if (c.use != LOGCOL_TELEMETRY)
+        if (c.use != LOGCOL_TELEMETRY) {
+            s64 v = LOGREAD_Cell(replay.log, r, c);
+            if (replay.inputs && v != LOG_NO_VALUE)
+                play_input(c, v);
             continue;
+        }
         u8 target = c.target[layout == TELEM_DSM];
         if (!target) {
             if (!(replay.layout_reported[i] & (1 << layout)))
@@ -115,7 +145,7 @@ u32 REPLAY_ParseSpeed(const char *text)
     return milli >= REPLAY_SPEED_MIN && milli <= REPLAY_SPEED_MAX ? (u32)milli : 0;
 }
 
-bool REPLAY_Start(const char *path, u32 speed_milli)
+bool REPLAY_Start(const char *path, u32 speed_milli, bool inputs)
 {
     REPLAY_Reset();
     std::ifstream in(HOST_UserPath(path), std::ios::binary);
@@ -137,15 +167,17 @@ bool REPLAY_Start(const char *path, u32 speed_milli)
     replay.layout_reported.assign(replay.log.columns.size(), 0);
     replay.loaded = replay.running = true;
     replay.speed_milli = speed_milli;
+    replay.inputs = inputs;
     replay.start_ms = CLOCK_getms();
     REPLAY_Poll();
     return true;
 }
 
-void REPLAY_StartWhenReady(const char *path, u32 speed_milli)
+void REPLAY_StartWhenReady(const char *path, u32 speed_milli, bool inputs)
 {
     waiting_file = path;
     waiting_speed = speed_milli;
+    waiting_inputs = inputs;
 }
 
 void REPLAY_Poll(void)
@@ -153,7 +185,7 @@ void REPLAY_Poll(void)
     if (!waiting_file.empty() && (PROTOCOL_State() & PROTO_READY)) {
         std::string file = waiting_file;
         waiting_file.clear();
-        REPLAY_Start(file.c_str(), waiting_speed);
+        REPLAY_Start(file.c_str(), waiting_speed, waiting_inputs);
     }
     if (!replay.running)
         return;
@@ -203,10 +235,10 @@ void REPLAY_Print(void)
         *end-- = 0;
     if (*end == '.')
         *end = 0;
-    CONSOLE_Printf("replay: %s row %u of %u, line %u, %s s of %s s, speed %s%s\n",
+    CONSOLE_Printf("replay: %s row %u of %u, line %u, %s s of %s s, speed %s%s%s\n",
                    replay.file.c_str(), (unsigned)replay.next, (unsigned)log.rows.size(),
                    replay.next ? (unsigned)log.rows[replay.next - 1].line : 0u, at, total, speed,
-                   replay.running ? "" : ", ended");
+                   replay.inputs ? ", inputs" : "", replay.running ? "" : ", ended");
 }
 
 void REPLAY_Reset(void)

@@ -8,23 +8,28 @@
 #include "emu/joystick.h"
 #include "host/replay.h"
 #include <ctype.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
-#include <vector>
+#include <sys/stat.h>
 
 namespace {
 struct Line {
     const ScriptCommand *cmd;
     std::string args;
 };
-std::vector<Line> lines;
-size_t pos;
-u32 wait_left;  // ms the script still waits
+// The script is read a line at a time as it runs, after a first pass checked every line.
+FILE *source;        // NULL: no script (or an empty one)
+std::string memory;  // the text SCRIPT_Parse was given, which source reads
+int lineno;          // of the last line read from source
+bool have_next;      // next holds a command read ahead
+Line next;
+std::string key_up;  // the key of a `key` command whose release is due after its wait
+u32 wait_left;       // ms the script still waits
+
+#define MAX_LINE 4096  // characters; a longer line is an error, not a reason to fill memory
 
 const struct { const char *name; int keycode; int text; } named_keys[] = {
     {"Left", KEY_LEFT, 0},      {"Right", KEY_RIGHT, 0},      {"Up", KEY_UP, 0},
@@ -65,77 +70,207 @@ int SCRIPT_ParseKey(const char *name, int *text, int *keycode, int *shift)
     return 1;
 }
 
+const char *SCRIPT_ParseNumber(const char *s, long long lo, long long hi, long long *out)
+{
+    // Digits only, after an optional minus: no blanks, no plus, no wrap-around.
+    int negative = *s == '-' && lo < 0;
+    const char *p = s + negative;
+    if (!isdigit((unsigned char)*p))
+        return NULL;
+    unsigned long long v = 0;
+    for (; isdigit((unsigned char)*p); p++) {
+        if (v > (ULLONG_MAX - 9) / 10)
+            return NULL;
+        v = v * 10 + (unsigned)(*p - '0');
+    }
+    if (v > (unsigned long long)LLONG_MAX + negative)
+        return NULL;
+    long long value = negative ? (v ? -(long long)(v - 1) - 1 : 0) : (long long)v;
+    if (value < lo || value > hi)
+        return NULL;
+    *out = value;
+    return p;
+}
+
+namespace {
+// One line of in, without its line break, into text; 0 at the end of in, -1 for a line
+// longer than MAX_LINE.
+int read_line(FILE *in, std::string *text)
+{
+    text->clear();
+    int c = EOF;
+    while ((c = getc(in)) != EOF && c != '\n') {
+        if (text->size() >= MAX_LINE)
+            return -1;
+        text->push_back((char)c);
+    }
+    return c == EOF && text->empty() ? 0 : 1;
+}
+
+// 1 with the command in *line, 0 for a blank or comment line, -1 with *msg for a bad one.
+int parse_line(std::string text, Line *line, std::string *msg)
+{
+    size_t hash = text.find('#');
+    if (hash != std::string::npos)
+        text.erase(hash);
+    while (!text.empty() && isspace((unsigned char)text.back()))
+        text.pop_back();
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return 0;
+    text = text.substr(first);
+    line->cmd = find_command(text, &line->args);
+    if (!line->cmd)
+        *msg = "unknown command '" + text + "'";
+    else if (line->cmd->check && line->cmd->check(line->args.c_str()))
+        *msg = line->cmd->check(line->args.c_str());
+    return msg->empty() ? 1 : -1;
+}
+
+// Reads lines of in up to the next command (copying each to copy when given): 1 with it
+// in *line, 0 at the end, -1 with "script:LINE: message" in *error for a bad line.
+int next_command(FILE *in, FILE *copy, int *number, Line *line, std::string *error)
+{
+    std::string text, msg;
+    for (int got; (got = read_line(in, &text)) != 0;) {
+        ++*number;
+        int kind = got < 0 ? (msg = "line longer than 4096 characters", -1)
+                           : parse_line(text, line, &msg);
+        if (kind < 0) {
+            *error = "script:" + std::to_string(*number) + ": " + msg;
+            return -1;
+        }
+        if (copy)
+            fprintf(copy, "%s\n", text.c_str());
+        if (kind > 0)
+            return 1;
+    }
+    return 0;
+}
+
+// The first pass: every line of in checked.
+bool check_all(FILE *in, FILE *copy, std::string *error)
+{
+    int number = 0, got;
+    Line line;
+    while ((got = next_command(in, copy, &number, &line, error)) > 0) {
+    }
+    return got == 0;
+}
+
+bool take_command(Line *line)
+{
+    if (have_next) {
+        have_next = false;
+        *line = next;
+        return true;
+    }
+    std::string error;
+    int got = source ? next_command(source, NULL, &lineno, line, &error) : 0;
+    if (got > 0)
+        return true;
+    if (got < 0) {  // the file changed after it was checked
+        fprintf(stderr, "%s\n", error.c_str());
+        exit(2);
+    }
+    return false;
+}
+
+const ScriptCommand *command_named(const char *name)
+{
+    std::string args;
+    return find_command(name, &args);
+}
+
+// `key` is press, wait 50, release, wait 50: the release comes when its wait is over.
+void run_line(const Line &line)
+{
+    if (strcmp(line.cmd->name, "key") == 0) {
+        command_named("press")->run(line.args.c_str());
+        key_up = line.args;
+        SCRIPT_Wait(50);
+        return;
+    }
+    line.cmd->run(line.args.c_str());
+}
+
+void use_source(FILE *in)
+{
+    source = in;
+    lineno = 0;
+    if (source)
+        rewind(source);
+}
+}  // namespace
+
 bool SCRIPT_Parse(const std::string &script, std::string *error)
 {
-    std::istringstream in(script);
-    std::string text;
-    int lineno = 0;
-    while (std::getline(in, text)) {
-        lineno++;
-        size_t hash = text.find('#');
-        if (hash != std::string::npos)
-            text.erase(hash);
-        while (!text.empty() && isspace((unsigned char)text.back()))
-            text.pop_back();
-        size_t first = text.find_first_not_of(" \t");
-        if (first == std::string::npos)
-            continue;
-        text = text.substr(first);
-        std::string args, msg;
-        const ScriptCommand *c = find_command(text, &args);
-        if (!c)
-            msg = "unknown command '" + text + "'";
-        else if (c->check && c->check(args.c_str()))
-            msg = c->check(args.c_str());
-        if (!msg.empty()) {
-            *error = "script:" + std::to_string(lineno) + ": " + msg;
-            return false;
-        }
-        if (strcmp(c->name, "key") == 0) {  // press, wait 50, release, wait 50
-            const char *const parts[] = {"press", "wait", "release", "wait"};
-            for (const char *p : parts) {
-                std::string a = strcmp(p, "wait") == 0 ? "50" : args;
-                lines.push_back({find_command(std::string(p) + " " + a, &a), a});
-            }
-            continue;
-        }
-        lines.push_back({c, args});
+    SCRIPT_Reset();
+    memory = script;
+    FILE *in = memory.empty() ? NULL : fmemopen(&memory[0], memory.size(), "r");
+    if (!memory.empty() && !in) {
+        *error = "script: cannot read it";
+        return false;
     }
+    if (in && !check_all(in, NULL, error)) {
+        fclose(in);
+        return false;
+    }
+    use_source(in);
     return true;
 }
 
 void SCRIPT_Reset(void)
 {
-    lines.clear();
-    pos = 0;
+    if (source && source != stdin)
+        fclose(source);
+    source = NULL;
+    memory.clear();
+    lineno = 0;
+    have_next = false;
+    key_up.clear();
     wait_left = 0;
 }
 
 void SCRIPT_Load(const char *file)
 {
-    std::ifstream fh;
-    if (strcmp(file, "-") != 0) {
-        fh.open(file, std::ios::binary);
-        if (!fh) {
-            fprintf(stderr, "script: cannot open '%s'\n", file);
-            exit(2);
-        }
+    SCRIPT_Reset();
+    FILE *in = strcmp(file, "-") == 0 ? stdin : fopen(file, "rb");
+    if (!in) {
+        fprintf(stderr, "script: cannot open '%s'\n", file);
+        exit(2);
     }
-    std::stringstream text;
-    text << (strcmp(file, "-") == 0 ? std::cin.rdbuf() : fh.rdbuf());
-    std::string error;
-    if (!SCRIPT_Parse(text.str(), &error)) {
+    // A file is read again as it runs; a pipe or terminal only once, so its lines are kept
+    // in a temporary file (on the disk, not in memory).
+    struct stat st;
+    bool regular = fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode);
+    FILE *copy = regular ? NULL : tmpfile();
+    std::string error = "script: cannot make a temporary copy of it";
+    if ((!regular && !copy) || !check_all(in, copy, &error)) {
         fprintf(stderr, "%s\n", error.c_str());
         exit(2);
     }
+    if (copy && in != stdin)
+        fclose(in);
+    use_source(copy ? copy : in);
 }
 
 void SCRIPT_ApplyLeading(void)
 {
-    while (pos < lines.size() && (strcmp(lines[pos].cmd->name, "press") == 0 ||
-                                  strcmp(lines[pos].cmd->name, "release") == 0)) {
-        lines[pos].cmd->run(lines[pos].args.c_str());
-        pos++;
+    Line line;
+    while (take_command(&line)) {
+        const char *name = line.cmd->name;
+        if (strcmp(name, "press") == 0 || strcmp(name, "release") == 0) {
+            line.cmd->run(line.args.c_str());
+            continue;
+        }
+        if (strcmp(name, "key") == 0) {
+            run_line(line);  // its press, before start-up; the release after its wait
+            return;
+        }
+        next = line;
+        have_next = true;
+        return;
     }
 }
 
@@ -146,10 +281,17 @@ void SCRIPT_Step(void)
     REPLAY_Poll();
     LOGWRITE_Poll();
     while (wait_left == 0) {
-        if (pos >= lines.size())
+        if (!key_up.empty()) {
+            std::string key = key_up;
+            key_up.clear();
+            command_named("release")->run(key.c_str());
+            SCRIPT_Wait(50);
+            continue;
+        }
+        Line line;
+        if (!take_command(&line))
             HOST_Exit(0);
-        const Line &l = lines[pos++];
-        l.cmd->run(l.args.c_str());
+        run_line(line);
     }
 }
 

@@ -1,4 +1,5 @@
-// The headless script: commands parsed up front, run on virtual time.
+// The headless script: every line checked first, then read again line by line as it runs
+// on virtual time.
 #pragma once
 #include "core/common.h"
 
@@ -13,10 +14,10 @@ extern const struct ScriptCommand script_commands[];
 
 #ifdef __cplusplus
 #include <string>
-// Parses and checks a whole script, appending its commands; false with
-// "script:LINE: message" in *error on the first bad line.
+// Checks a whole script and makes it the one to run; false with "script:LINE: message"
+// in *error on the first bad line.
 bool SCRIPT_Parse(const std::string &script, std::string *error);
-void SCRIPT_Reset(void);  // forget every loaded command
+void SCRIPT_Reset(void);  // forget the loaded script
 #endif
 // Loads and checks FILE ("-" = stdin); on a bad line prints "script:LINE: message" to
 // standard error and exits 2.
@@ -31,6 +32,10 @@ extern const struct HeadlessDriver script_driver;
 void SCRIPT_TickDone(void);
 // Makes the script wait ms more milliseconds (for command handlers).
 void SCRIPT_Wait(u32 ms);
+
+// A whole number of s from lo to hi: an optional minus and digits, nothing else (no
+// blanks, no plus, no wrap-around). The end of the digits, or NULL.
+const char *SCRIPT_ParseNumber(const char *s, long long lo, long long hi, long long *out);
 
 // Key name (one character, Left, Right, Up, Down, Return, Escape) to a key event.
 int SCRIPT_ParseKey(const char *name, int *text, int *keycode, int *shift);

@@ -21,6 +21,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -30,11 +31,9 @@ const char *check_uint(const char *args)
 {
     if (!*args)
         return "missing number";
-    char *end;
-    unsigned long v = strtoul(args, &end, 10);
-    if (*end || args[0] == '-' || v > 0xFFFFFFFFul)
-        return "not a number of milliseconds";
-    return NULL;
+    long long v;
+    const char *end = SCRIPT_ParseNumber(args, 0, 0xFFFFFFFFll, &v);
+    return end && !*end ? NULL : "not a number of milliseconds";
 }
 
 const char *check_key(const char *args)
@@ -43,7 +42,12 @@ const char *check_key(const char *args)
     return SCRIPT_ParseKey(args, &t, &k, &s) ? NULL : "unknown key";
 }
 
-void run_wait(const char *args) { SCRIPT_Wait((u32)strtoul(args, NULL, 10)); }
+void run_wait(const char *args)
+{
+    long long v = 0;
+    SCRIPT_ParseNumber(args, 0, 0xFFFFFFFFll, &v);
+    SCRIPT_Wait((u32)v);
+}
 
 void run_press(const char *args)
 {
@@ -161,21 +165,25 @@ void run_print_timers(const char *)
     CONSOLE_Printf("%s\n", buf);
 }
 
-// FILE, or FILE SPEED: a file name has no blanks, so a last word is the speed.
-const char *split_replay(const char *args, std::string *file, u32 *speed)
+// FILE [SPEED] [inputs]: a file name has no blanks.
+const char *split_replay(const char *args, std::string *file, u32 *speed, bool *inputs)
 {
-    std::string a = args;
-    size_t blank = a.rfind(' ');
-    *file = a.substr(0, blank);
-    *speed = 1000;
-    if (a.empty())
+    std::istringstream words(args);
+    std::string w;
+    *speed = 0;
+    *inputs = false;
+    if (!(words >> *file))
         return "replay needs a log file";
-    if (blank != std::string::npos) {
-        *file = a.substr(0, a.find(' '));
-        *speed = REPLAY_ParseSpeed(a.c_str() + blank + 1);
-        if (!*speed || a.find(' ') != blank)
-            return "replay needs a log file and a speed from 0.01 to 1000";
+    while (words >> w) {
+        if (w == "inputs" && !*inputs)
+            *inputs = true;
+        else if (!*speed && !*inputs && (*speed = REPLAY_ParseSpeed(w.c_str())) != 0)
+            continue;
+        else
+            return "replay needs FILE [SPEED] [inputs], SPEED from 0.01 to 1000";
     }
+    if (!*speed)
+        *speed = 1000;
     return NULL;
 }
 
@@ -183,15 +191,17 @@ const char *check_replay(const char *args)
 {
     std::string file;
     u32 speed;
-    return split_replay(args, &file, &speed);
+    bool inputs;
+    return split_replay(args, &file, &speed, &inputs);
 }
 
 void run_replay(const char *args)
 {
     std::string file;
     u32 speed;
-    split_replay(args, &file, &speed);
-    REPLAY_Start(file.c_str(), speed);
+    bool inputs;
+    split_replay(args, &file, &speed, &inputs);
+    REPLAY_Start(file.c_str(), speed, inputs);
 }
 
 void run_print_replay(const char *) { REPLAY_Print(); }

@@ -3,28 +3,15 @@
 #include "core/console.h"
 #include "emu/devices.h"
 #include "emu/sound.h"
+#include "host/script.h"
 #include "services/telemetry.h"
-#include <errno.h>
 #include <stdlib.h>
 
 namespace {
-// Parses a whole decimal number within lo..hi; NULL end on failure.
-const char *parse_number(const char *s, long long lo, long long hi, long long *out)
-{
-    if (!*s)
-        return NULL;
-    char *end;
-    errno = 0;
-    long long v = strtoll(s, &end, 10);
-    if (end == s || errno || v < lo || v > hi)
-        return NULL;
-    *out = v;
-    return end;
-}
 
 const char *parse_s32(const char *s, long long *out)
 {
-    return parse_number(s, INT32_MIN, INT32_MAX, out);
+    return SCRIPT_ParseNumber(s, INT32_MIN, INT32_MAX, out);
 }
 
 // The packed GPS time is unsigned: years from 2032 on set its top bit.
@@ -56,7 +43,7 @@ const char *SCRIPT_CheckTelemetry(const char *args)
     const char *p = parse_s32(args, &n);
     if (!p || *p != ' ' || !is_value_number(n))
         return "telemetry needs a value number (1..10, 36..40) and a value";
-    p = parse_number(p + 1, INT32_MIN, value_max(n), &v);
+    p = SCRIPT_ParseNumber(p + 1, INT32_MIN, value_max(n), &v);
     if (!p || *p)
         return "telemetry value is not a whole number";
     return NULL;

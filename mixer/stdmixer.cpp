@@ -113,19 +113,35 @@ int STDMIXER_ValidateTraditionModel(void)
            rudd == STDMIXER_SwitchPositions(SWITCHFUNC_DREXP_RUD) && cyclic == 3;
 }
 
+// The first three output channels' one fed by a replace mixer of the throttle stick, or -1.
+static int throttle_channel(void)
+{
+    for (int i = 0; i < NUM_MIXERS; i++) {
+        const struct Mixer *m = &Model.mixers[i];
+        if (is_replace(m) && m->src == SRC_THR && m->dest < 3)
+            return m->dest;
+    }
+    return -1;
+}
+
 void STDMIXER_SetChannelOrderByProtocol(void)
 {
     const u8 *map = channel_order();
     if (!map)
         return;
     struct StdMixerChannels *c = &mapped_std_channels;
-    u8 safetysw = 0;
-    s16 safetyval = 0;
+    // The last of the three with a safety switch, unless the channel the throttle drives
+    // now has one: several channels with a safety would else hand the throttle another's.
+    int from = -1;
+    for (int i = 0; i < 3; i++)
+        if (Model.limits[i].safetysw)
+            from = i;
+    int thr = throttle_channel();
+    if (thr >= 0 && Model.limits[thr].safetysw)
+        from = thr;
+    const u8 safetysw = from >= 0 ? Model.limits[from].safetysw : 0;
+    const s16 safetyval = from >= 0 ? Model.limits[from].safetyval : 0;
     for (int i = 0; i < 3; i++) {
-        if (Model.limits[i].safetysw) {
-            safetysw = Model.limits[i].safetysw;
-            safetyval = Model.limits[i].safetyval;
-        }
         if (map[i] == SRC_THR)
             c->throttle = (u8)i;
         if (map[i] == SRC_AIL)

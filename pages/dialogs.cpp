@@ -118,7 +118,9 @@ void PAGE_ShowBindingDialog(u8 update)
     u32 crc = text_crc();
     u32 left = PROTOCOL_Binding();
     int n = snprintf(dlgstr, sizeof(dlgstr), "Binding...\nPress ENT to stop");
-    if (left != PROTO_BIND_ENDLESS)
+    // Past the announced time (1: overdue) a protocol that counts its bind packets may
+    // bind on for long: no seconds then, rather than "0 seconds left" standing.
+    if (left != PROTO_BIND_ENDLESS && left > 1)
         snprintf(dlgstr + n, sizeof(dlgstr) - n, "\n%d seconds left", (int)(left / 1000));
     if (dialog_open()) {
         if (text_crc() != crc)

@@ -61,11 +61,14 @@ u32 w_now(void) { return vclock; }
 
 void w_idle(void)
 {
+    static double last_yield;
     double now = emscripten_get_now();
     if (next_due == 0)
-        next_due = now;
-    if (now < next_due) {
-        emscripten_sleep((unsigned)ceil(next_due - now));
+        next_due = last_yield = now;
+    if (now < next_due || now - last_yield > WEB_MAX_BUSY_MS) {
+        // Caught up, or behind for so long that the page would stop answering.
+        emscripten_sleep(now < next_due ? (unsigned)ceil(next_due - now) : 0);
+        last_yield = emscripten_get_now();
         return;
     }
     // A hidden tab is woken rarely: run at most the last 100 ms, not a burst of minutes.
@@ -111,15 +114,9 @@ EMSCRIPTEN_KEEPALIVE void WEB_Key(int down, int text, int keycode, int shift)
         EMU_KeyUp(text, keycode, shift);
 }
 
-// The keyboard moves a stick in steps of 20 %; a gimbal lands on the nearest step.
-EMSCRIPTEN_KEEPALIVE void WEB_SetStick(int input, int value)
-{
-    static const u8 axis_of_input[4] = {3, 2, 0, 1};  // RIGHT_H, LEFT_V, RIGHT_V, LEFT_H
-    if (input < 1 || input > 4)
-        return;
-    int v = value < CHAN_MIN_VALUE ? CHAN_MIN_VALUE : value > CHAN_MAX_VALUE ? CHAN_MAX_VALUE : value;
-    gui.axis[axis_of_input[input - 1]] = (v - CHAN_MIN_VALUE + 1000) / 2000;
-}
+EMSCRIPTEN_KEEPALIVE void WEB_SetStick(int input, int value) { EMU_SetStick(input, value); }
+
+EMSCRIPTEN_KEEPALIVE void WEB_SetPadButtons(u32 buttons) { gui.pad_buttons = buttons; }
 
 // Until the first main-loop pass the sticks are about to be put to their rest positions.
 EMSCRIPTEN_KEEPALIVE int WEB_SticksReady(void) { return !gui.reset_sticks; }

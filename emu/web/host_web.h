@@ -7,6 +7,7 @@
 #define WEB_LATE_BUCKET_US 20  // lateness histogram: 20 us buckets ...
 #define WEB_LATE_BUCKETS 5001  // ... up to 100 ms; the last one holds everything later
 #define WEB_MAX_BEHIND_MS 100  // the virtual clock never runs more than this behind
+#define WEB_MAX_BUSY_MS 50     // the browser gets its turn at least this often
 
 struct WebTickStats {
     double ticks;          // handler runs
@@ -21,6 +22,7 @@ extern "C" {
 // Entry points of the page (exported to JavaScript).
 void WEB_Key(int down, int text, int keycode, int shift);  // as the window's key events
 void WEB_SetStick(int input, int value);  // input 1..4, -10000..10000
+void WEB_SetPadButtons(u32 buttons);      // held on a game controller: bit n-1 for button n
 int WEB_SticksReady(void);  // 0 while a stick reset is pending (values set now are lost)
 u8 *WEB_Pixels(void);     // the 256 x 128 RGB picture of the LCD
 int WEB_TakeDirty(void);  // 1 if the LCD changed since the last call

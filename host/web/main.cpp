@@ -7,10 +7,12 @@
 #include "core/model.h"
 #include "core/startup.h"
 #include "core/util.h"
+#include "emu/emu.h"
 #include "emu/host.h"
 #include "emu/web/host_web.h"
 #include "host/web/seed_data.h"
 #include "mixer/inputs.h"
+#include "mixer/mixer.h"
 #include <emscripten.h>
 #include <stdio.h>
 #include <string.h>
@@ -43,11 +45,8 @@ EMSCRIPTEN_KEEPALIVE void WEB_Save(void)
 EMSCRIPTEN_KEEPALIVE const char *WEB_ModelName(void) { return Model.name; }
 EMSCRIPTEN_KEEPALIVE int WEB_CurrentModel(void) { return CONFIG_GetCurrentModel(); }
 
-// The input of the throttle stick (2 LEFT_V or 3 RIGHT_V): it stays where it is let go.
-EMSCRIPTEN_KEEPALIVE int WEB_ThrottleInput(void)
-{
-    return Transmitter.mode == MODE_1 || Transmitter.mode == MODE_3 ? 3 : 2;
-}
+// The input of the throttle stick (1..4): it stays where it is let go.
+EMSCRIPTEN_KEEPALIVE int WEB_ThrottleInput(void) { return EMU_ThrottleInput(); }
 }
 
 int main(void)
@@ -60,6 +59,7 @@ int main(void)
     }
     host = &HOST_Web;
     host_tick = ALARMhandler;
+    EMU_StickOfFunction = MIXER_MapChannel;
     rand32_seed((u32)time(NULL));
     FW_Main();
 }

@@ -180,8 +180,11 @@ var Kestrix = (function () {
     });
   }
 
-  // A game controller: axes 0/1 the left stick, 2/3 the right one (up is negative).
-  var padSeen = '', padLast = [];
+  // A game controller: axes 0/1 the left stick, 2/3 the right one (up is negative); in the
+  // browser's standard layout, the bottom and right face buttons are Enter and Exit, the
+  // cross the arrows. Transmitter buttons 9..14: Left, Right, Down, Up, Enter, Exit.
+  var PAD_BUTTONS = [[0, 13], [1, 14], [12, 12], [13, 11], [14, 9], [15, 10]];
+  var padSeen = '', padLast = [], padButtons = 0;
   function pollGamepad() {
     var pads = navigator.getGamepads ? navigator.getGamepads() : [];
     var pad = null;
@@ -194,6 +197,8 @@ var Kestrix = (function () {
     if (id !== padSeen) {
       padSeen = id;
       padLast = [];
+      padButtons = 0;
+      Module._WEB_SetPadButtons(0);
       $('gamepad').textContent = pad ? 'Game controller: ' + id : 'No game controller.';
     }
     if (!pad || !Module._WEB_SticksReady())
@@ -206,6 +211,15 @@ var Kestrix = (function () {
         Module._WEB_SetStick(m[0], v);
       }
     });
+    var held = 0;
+    PAD_BUTTONS.forEach(function (b) {
+      if (pad.buttons[b[0]] && pad.buttons[b[0]].pressed)
+        held |= 1 << (b[1] - 1);
+    });
+    if (held !== padButtons) {
+      padButtons = held;
+      Module._WEB_SetPadButtons(held);
+    }
   }
 
   // The screen's scale, kept for the next visit.

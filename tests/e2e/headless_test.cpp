@@ -1,7 +1,11 @@
 // The program run headless: command line, script errors, keys to inputs, start-up paths.
 #include "tests/support/headless.h"
 #include "tests/support/png_text.h"
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <sstream>
 #include <string.h>
@@ -27,7 +31,7 @@ TEST(CommandLine, VersionNamesTheProduct)
 TEST(Script, MalformedLineStopsBeforeAnythingRuns)
 {
     struct Case {
-        const char *script;
+        std::string script;
         const char *err;
     } cases[] = {
         {"wait 10\nfrobnicate\n", "script:2: unknown command 'frobnicate'\n"},
@@ -38,6 +42,20 @@ TEST(Script, MalformedLineStopsBeforeAnythingRuns)
         {"screenshot shot.gif\n", "script:1: screenshot needs a .png or .pbm file name and a scale of 1 to 4\n"},
         {"screenshot shot.png 5\n", "script:1: screenshot needs a .png or .pbm file name and a scale of 1 to 4\n"},
         {"screenshot shot.png x\n", "script:1: screenshot needs a .png or .pbm file name and a scale of 1 to 4\n"},
+        // numbers are digits only: no blank or plus before them, no wrap-around
+        {"wait \t-18446744073709550616\n", "script:1: not a number of milliseconds\n"},
+        {"wait +5\n", "script:1: not a number of milliseconds\n"},
+        {"wait -0\n", "script:1: not a number of milliseconds\n"},
+        {"wait 4294967296\n", "script:1: not a number of milliseconds\n"},
+        {"wait 99999999999999999999999\n", "script:1: not a number of milliseconds\n"},
+        {"wait 0x10\n", "script:1: not a number of milliseconds\n"},
+        {"battery +4000\n", "script:1: battery needs a voltage in millivolts (0..65535)\n"},
+        {"battery \t4000\n", "script:1: battery needs a voltage in millivolts (0..65535)\n"},
+        {"telemetry 1 +5\n", "script:1: telemetry value is not a whole number\n"},
+        {"telemetry 1  5\n", "script:1: telemetry value is not a whole number\n"},
+        {"wait 5\nwait 5\nwait 5 ms\n", "script:3: not a number of milliseconds\n"},
+        {"wait 1\n" + std::string(5000, ' ') + "wait 1\n",
+         "script:2: line longer than 4096 characters\n"},
     };
     for (const auto &c : cases) {
         HeadlessResult r = run_headless(c.script);
@@ -217,5 +235,44 @@ TEST(CloseQuestion, SaveWritesWhatChangedNosaveKeepsTheFile)
             EXPECT_NE(text.find("name=Model1"), std::string::npos) << text;
         else
             EXPECT_EQ(text, "");
+    }
+}
+
+namespace {
+// Peak memory (KiB) of one headless run on script (a file, or standard input with "-").
+long peak_kib(const std::string &script, bool from_stdin)
+{
+    std::string dir = make_temp_dir(), path = dir + "/script.txt";
+    write_file(path, script);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        if (from_stdin)
+            dup2(open(path.c_str(), O_RDONLY), 0);
+        execl(KESTRIX_BINARY, KESTRIX_BINARY, "--headless", "--script",
+              from_stdin ? "-" : path.c_str(), "--data", dir.c_str(), (char *)NULL);
+        _exit(127);
+    }
+    int status = -1;
+    struct rusage ru = {};
+    wait4(pid, &status, 0, &ru);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return ru.ru_maxrss;
+}
+}  // namespace
+
+TEST(Script, ALongScriptIsReadAsItRunsNotHeldInMemory)
+{
+    // 12 MB of `key` lines, checked in full before anything runs (the first line ends the
+    // run): the program's size must not grow with the script.
+    std::string keys;
+    for (int i = 0; i < 2000000; i++)
+        keys += "key a\n";
+    for (bool from_stdin : {false, true}) {
+        SCOPED_TRACE(from_stdin ? "standard input" : "file");
+        long small = peak_kib("close nosave\n", from_stdin);
+        long big = peak_kib("close nosave\n" + keys, from_stdin);
+        EXPECT_LT(big, small + 16 * 1024) << "KiB: " << small << " for one line, " << big << " for 12 MB";
     }
 }

@@ -2,6 +2,7 @@
 // ImageMagick's import.
 #include "tests/support/headless.h"
 #include "tests/support/test_base.h"
+#include "host/telemetry_panel.h"
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
@@ -83,21 +84,25 @@ protected:
         TestBase::TearDown();
     }
 
-    // The main window's id; option (if not NULL) goes on the command line.
-    std::string start_program(const char *option = NULL)
+    // The main window's id; option and option2 (if not NULL) go on the command line.
+    std::string start_program(const char *option = NULL, const char *option2 = NULL)
     {
         prog = fork();
         if (prog == 0) {
             setenv("DISPLAY", env.substr(8).c_str(), 1);
             if (!freopen((dir + "/out.txt").c_str(), "w", stdout) || !freopen("/dev/null", "w", stderr))
                 _exit(126);
-            execl(KESTRIX_BINARY, KESTRIX_BINARY, "--data", dir.c_str(), option, (char *)NULL);
+            execl(KESTRIX_BINARY, KESTRIX_BINARY, "--data", dir.c_str(), option, option2,
+                  (char *)NULL);
             _exit(127);
         }
         for (int i = 0; i < 300; i++) {  // up to 15 s on a busy machine
-            for (const auto &w : fltk_windows(env))  // not the stick panel
-                if (sh(env + " xwininfo -id " + w).find("\"Kestrix sticks\"") == std::string::npos)
+            for (const auto &w : fltk_windows(env)) {  // not a panel
+                std::string info = sh(env + " xwininfo -id " + w);
+                if (info.find("\"Kestrix sticks\"") == std::string::npos &&
+                    info.find("\"" TPANEL_TITLE "\"") == std::string::npos)
                     return w;
+            }
             usleep(50000);
         }
         return "";
@@ -433,4 +438,82 @@ TEST_F(Window, StickPanelDragsTheSticksAndIsRememberedOpen)
         usleep(50000);
     }
     EXPECT_TRUE(shown);
+}
+
+namespace {
+// The window titled title, waiting up to 5 s for it; "" when none shows.
+std::string window_titled(const std::string &env, const std::string &title)
+{
+    for (int i = 0; i < 100; i++) {
+        for (const auto &w : fltk_windows(env))
+            if (sh(env + " xwininfo -id " + w).find("\"" + title + "\"") != std::string::npos)
+                return w;
+        usleep(50000);
+    }
+    return "";
+}
+
+// Whether the "Shown as" field of the panel's first row (Volt1) is red: an alarm on the
+// value sounds. Polls until it is as wanted, up to timeout_ms.
+bool volt1_alarm(const std::string &env, const std::string &panel, bool want, int timeout_ms)
+{
+    bool red = !want;
+    for (int i = 0; i <= timeout_ms / 100 && red != want; i++) {
+        if (i)
+            usleep(100000);
+        std::string ppm = sh(env + " import -window " + panel + " -crop 1x1+300+36 -depth 8 ppm:-");
+        const unsigned char *p = (const unsigned char *)ppm.data() + ppm.size() - 3;
+        red = ppm.size() >= 3 && p[0] == 255 && p[1] == 0 && p[2] == 0;
+    }
+    return red;
+}
+
+const char *const alarm_model = "name=Alarmy\n[radio]\nprotocol=None\n"
+                                "[telemalarm1]\nsource=Volt1\nabove=1\nvalue=100\n";
+}  // namespace
+
+TEST_F(Window, TelemetryPanelSetsValuesThatSoundTheModelsAlarm)
+{
+    write_file(dir + "/filesystem/devo10/models/model1.ini", alarm_model);  // Volt1 <= 10.0 V
+    std::string win = start_program("--telemetry-panel");
+    ASSERT_FALSE(win.empty()) << "no window appeared";
+    std::string panel = window_titled(env, TPANEL_TITLE);
+    ASSERT_FALSE(panel.empty()) << "no panel";
+    EXPECT_NE(sh(env + " xwininfo -id " + win).find("Width: 576"), std::string::npos)
+        << "the transmitter's window stays as it is";
+    EXPECT_FALSE(volt1_alarm(env, panel, true, 1500)) << "no alarm before a value";
+
+    // Volt1's editor: type 9.5 V and Enter, as `telemetry 1 95` would
+    sh(env + " xdotool mousemove --window " + panel + " 150 36 click 1 key ctrl+a type 95");
+    sh(env + " xdotool key Return");
+    EXPECT_TRUE(volt1_alarm(env, panel, true, 5000)) << "the alarm sounds";
+    // Send keeps the value arriving; unticked, it goes stale within 10 s and the alarm stops
+    EXPECT_TRUE(volt1_alarm(env, panel, true, 0));
+    sh(env + " xdotool mousemove --window " + panel + " 17 36 click 1");
+    EXPECT_FALSE(volt1_alarm(env, panel, false, 15000)) << "the alarm ends with the link";
+
+    std::string ini = dir + "/filesystem/devo10/emulator.ini";
+    EXPECT_EQ(read_file(ini), "[telemetry]\npanel=1\n");
+    key(win, "F3");
+    usleep(500000);
+    EXPECT_EQ(read_file(ini), "[telemetry]\npanel=0\n") << "F3 closed it";
+    EXPECT_EQ(sh(env + " xwininfo -root -children").find("\"" TPANEL_TITLE "\""),
+              std::string::npos);
+}
+
+TEST_F(Window, ReplayPlaysTheLogOnRealTime)
+{
+    write_file(dir + "/filesystem/devo10/models/model1.ini", alarm_model);
+    write_file(dir + "/filesystem/devo10/emulator.ini", "[telemetry]\npanel=1\n");
+    write_file(dir + "/low.csv", "Date,Time,RxBt(V)\n2022-06-26,13:00:00.000,12.0\n"
+                                 "2022-06-26,13:00:04.000,9.5\n");
+    std::string log = dir + "/low.csv";
+    std::string win = start_program("--replay", log.c_str());
+    ASSERT_FALSE(win.empty()) << "no window appeared";
+    std::string panel = window_titled(env, TPANEL_TITLE);
+    ASSERT_FALSE(panel.empty()) << "the panel opens as it was left";
+    // the 9.5 V row comes 4 s after the radio started, which is after the window opened
+    EXPECT_FALSE(volt1_alarm(env, panel, true, 2000)) << "not before its row";
+    EXPECT_TRUE(volt1_alarm(env, panel, true, 10000)) << "from the 9.5 V row on";
+    EXPECT_NE(read_file(dir + "/out.txt").find("replay: " + log + " ended\n"), std::string::npos);
 }

@@ -158,4 +158,33 @@ TEST(FlightLog, ALogWrittenHereReplaysWithTheSameValuesAtTheSameTimes)
     EXPECT_EQ(count_of(values_a, "\n"), 8);
     EXPECT_EQ(lines_starting(b.out, "telemetry:"), values_a);
 }
+
+TEST(FlightLog, SticksSwitchesAndBatteryOfALogReplayAsInputs)
+{
+    // Keys move the left stick (throttle up two steps, rudder one), HOLD and the battery.
+    std::string a_dir = model_dir(dsm_model, "[log]\nenabled=1\n");
+    HeadlessResult a = run_headless("wait 300\nkey q\nkey q\nkey s\nkey z\nbattery 4500\n"
+                                    "telemetry 7 50\nwait 1000\nprint inputs\n",
+                                    a_dir);
+    ASSERT_EQ(a.status, 0) << a.err;
+    std::vector<std::string> a_logs = logs_in(a_dir);
+    ASSERT_EQ(a_logs.size(), 1u);
+
+    std::string b_dir = model_dir(dsm_model, "[log]\nenabled=1\n");
+    HeadlessResult b = run_headless("wait 300\nreplay " + a_logs[0] +
+                                        " inputs\nwait 2000\nprint inputs\nprint replay\n",
+                                    b_dir);
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_NE(b.out.find(", inputs, ended\n"), std::string::npos) << b.out;
+    EXPECT_EQ(lines_starting(b.out, "inputs:"), lines_starting(a.out, "inputs:"));
+    EXPECT_NE(lines_starting(a.out, "inputs:"),
+              lines_starting(run_headless("wait 1300\nprint inputs\n", model_dir(dsm_model, "")).out,
+                             "inputs:"))
+        << "the keys moved something";
+    // B's own log ends as A's: telemetry, sticks, switches, channels and battery
+    std::vector<std::string> b_logs = logs_in(b_dir);
+    ASSERT_EQ(b_logs.size(), 1u);
+    EXPECT_EQ(after_time(split_lines(read_file(b_logs[0])).back()),
+              after_time(split_lines(read_file(a_logs[0])).back()));
+}
 }  // namespace

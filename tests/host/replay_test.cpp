@@ -139,14 +139,19 @@ TEST(Replay, ReplayedValuesStandAgainstTheOnesTheRadioMakesUp)
 
 TEST(Replay, ScriptChecksItsArgumentsAndAMissingFileIsSaid)
 {
+    const char *const usage =
+        "script:1: replay needs FILE [SPEED] [inputs], SPEED from 0.01 to 1000\n";
     struct Case {
         const char *line, *message;
     } cases[] = {
         {"replay", "script:1: replay needs a log file\n"},
-        {"replay a.csv 0", "script:1: replay needs a log file and a speed from 0.01 to 1000\n"},
-        {"replay a.csv 1001", "script:1: replay needs a log file and a speed from 0.01 to 1000\n"},
-        {"replay a.csv 1.5x", "script:1: replay needs a log file and a speed from 0.01 to 1000\n"},
-        {"replay a b 2", "script:1: replay needs a log file and a speed from 0.01 to 1000\n"},
+        {"replay a.csv 0", usage},
+        {"replay a.csv 1001", usage},
+        {"replay a.csv 1.5x", usage},
+        {"replay a b 2", usage},
+        {"replay a.csv inputs 2", usage},
+        {"replay a.csv 2 2", usage},
+        {"replay a.csv inputs inputs", usage},
         {"print replay now", "script:1: unexpected argument\n"},
     };
     for (const Case &c : cases) {
@@ -187,5 +192,33 @@ TEST(Replay, AlarmOfTheModelSoundsFromTheRowThatCrossesItsThreshold)
             sounds += line + "\n";
     EXPECT_EQ(sounds, "sound:\n220 10\nsound:\nsound:\nsound:\n415 10\nsound:\n415 10\n"
                       "sound:\n");
+}
+}  // namespace
+
+namespace {
+TEST(Replay, CommandLineReplayStartsOnceTheRadioHasStarted)
+{
+    // The radio starts after start-up; the first row then comes at once, the last 1.5 s
+    // later at speed 1, 0.75 s at speed 2.
+    struct Case {
+        const char *speed, *at_1000, *at_2000;
+    } cases[] = {
+        {"", " row 2 of 3,", " row 3 of 3,"},
+        {" --replay-speed 2", " row 3 of 3,", " row 3 of 3,"},
+    };
+    for (const Case &c : cases) {
+        HeadlessResult r = run_headless("wait 1000\nprint replay\nwait 1000\nprint replay\n",
+                                        data_with_model(plain_model),
+                                        "--replay " + logs + "devo.csv" + c.speed);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> lines = split_lines(lines_starting(r.out, "replay: " + logs + "devo.csv row"));
+        ASSERT_EQ(lines.size(), 2u) << r.out;
+        EXPECT_NE(lines[0].find(c.at_1000), std::string::npos) << c.speed << lines[0];
+        EXPECT_NE(lines[1].find(c.at_2000), std::string::npos) << c.speed << lines[1];
+    }
+    HeadlessResult r = run_headless("wait 10\n", "", "--replay x.csv --replay-speed 0");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("kestrix: speed from 0.01 to 1000 needed for --replay-speed, not '0'"),
+              std::string::npos) << r.err;
 }
 }  // namespace

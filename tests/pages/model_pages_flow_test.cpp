@@ -294,3 +294,54 @@ TEST(ModelPagesFlow, ExitAfterTheResetQuestionSelectsModelSetupAgain)
         EXPECT_NE(r.out.find(c.mode), std::string::npos) << c.answer;
     }
 }
+
+// DSMX announces a bind of 2 s but binds on for its packets: the countdown shows 0 for at
+// most a second, then the dialog says only that it binds, until the bind ends.
+TEST(ModelPagesFlow, BindCountdownShowsZeroForOneSecondAtMost)
+{
+    Flow f;  // model 2: DSMX, standard mode (Model setup is the first entry)
+    f.put("tx.ini", std::regex_replace(f.file("tx.ini"), std::regex("current_model=1"), "current_model=2"));
+    std::string script = std::string(to_model_menu) + "key Return\n" +
+                         "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+                         "key Return\n";
+    for (int i = 0; i < 80; i++)
+        script += "wait 250\nprint page\n";
+    HeadlessResult r = f.run(script);
+    int zero = 0, without_seconds = 0, counting = 0;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("dialog: Binding...", 0) != 0)
+            continue;
+        if (line.find(" 0 seconds left") != std::string::npos)
+            zero++;
+        else if (line.find("seconds left") != std::string::npos)
+            counting++;
+        else if (line == "dialog: Binding... Press ENT to stop")
+            without_seconds++;
+    }
+    EXPECT_GT(counting, 0) << r.out;
+    EXPECT_LE(zero, 4) << "0 seconds left for more than a second";
+    EXPECT_GT(without_seconds, 20) << "the bind runs on past its announced time";
+}
+
+// A walk of the soak test: a DSMX helicopter in advanced mode, its throttle (Ch1) held by
+// !HOLD0 and Ch3 given a safety of its own, switched to Standard on Model setup. The
+// throttle keeps its own safety switch; Ch3 (now the elevator) loses its one.
+TEST(ModelPagesFlow, StandardModeKeepsTheThrottlesOwnSafetySwitch)
+{
+    Flow f;
+    f.put("tx.ini", std::regex_replace(f.file("tx.ini"), std::regex("current_model=1"), "current_model=2"));
+    std::string model = f.file("models/model2.ini");
+    model = std::regex_replace(model, std::regex("mixermode=Standard"), "mixermode=Advanced");
+    model = std::regex_replace(model, std::regex("safetysw=HOLD1\n"), "safetysw=!HOLD0\n");
+    model = std::regex_replace(model, std::regex("\\[channel3\\]\n"),
+                               "[channel3]\nsafetysw=!AIL DR0\nsafetyval=50\n");
+    f.put("models/model2.ini", model);
+    HeadlessResult r = f.run(to_model_setup + repeat_script("key Down\n", 10) +
+                             "print gui\nkey Right\nwait 100\nprint model\n");
+    ASSERT_NE(gui(r.out).find("textselect 63 52 59 12 * Advanced"), std::string::npos) << gui(r.out);
+    std::string shown = r.out.substr(r.out.rfind("name=Heli DSMX"));
+    EXPECT_NE(shown.find("mixermode=Standard"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[channel1]\nsafetysw=!HOLD0\nsafetyval=-100\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("AIL DR0\nsafetyval=50"), std::string::npos) << shown;
+}

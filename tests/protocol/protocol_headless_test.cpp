@@ -47,12 +47,14 @@ TEST(ProtocolHeadless, DsmBindShowsItsDialogAndPlaysDoneBindingOnce)
     HeadlessResult r = run_headless(
         "wait 1000\nprint sound\nbind\n" + watch(300) + "print sound\n", data);
     ASSERT_EQ(r.status, 0) << r.err;
-    // Announced as 2 s, the bind lasts until the protocol ends it; the dialog stays at 0.
+    // Announced as 2 s, the bind lasts until the protocol ends it; past the announced
+    // time the dialog shows no seconds.
     std::string views = page_views(r.out);
     // The welcome page waits while the dialog stands, then gives way to the main page.
     EXPECT_EQ(views,
               "page: 24 Welcome\ndialog: Binding... Press ENT to stop 1 seconds left\n"
               "page: 24 Welcome\ndialog: Binding... Press ENT to stop 0 seconds left\n"
+              "page: 24 Welcome\ndialog: Binding... Press ENT to stop\n"
               "page: 24 Welcome\n"
               "page: 0 Main page\n");
     size_t second = r.out.rfind("sound:\n");

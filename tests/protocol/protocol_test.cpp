@@ -426,13 +426,16 @@ TEST_F(Manager, BindingDialogCountsSecondsAndShowsEndlessBinds)
     EXPECT_EQ(DialogPasses(30),
               "Binding... Press ENT to stop 2 seconds left\n"
               "Binding... Press ENT to stop 1 seconds left\n"
-              "Binding... Press ENT to stop 0 seconds left\n");  // time up, but still binding
+              "Binding... Press ENT to stop 0 seconds left\n"
+              "Binding... Press ENT to stop\n");  // time up, but still binding: no seconds
     EXPECT_EQ(PROTOCOL_Binding(), 1u);
 
     PROTOCOL_DeInit();
     tp.bind_ms = PROTO_BIND_ENDLESS;
     PROTOCOL_Init(0);
-    EXPECT_EQ(DialogPasses(2), "Binding... Press ENT to stop\n");  // reuses the open dialog
+    DialogPasses(2);
+    EXPECT_STREQ(PAGE_DialogText(), "Binding...\nPress ENT to stop");  // reuses the open dialog
+    EXPECT_EQ(PROTOCOL_Binding(), PROTO_BIND_ENDLESS);
 }
 
 TEST_F(Manager, SafetyHoldEndsWhenTheSticksBecomeSafe)

@@ -228,10 +228,11 @@ test('dragged sticks move the inputs, spring back, and leave the throttle where 
   };
   let held = await drag('#stick-right', 0.95, 0.25);  // right and up
   assert.ok(held[RIGHT_H] >= 8000 && held[RIGHT_V] >= 4000 && held[RIGHT_V] <= 6000, String(held.slice(0, 4)));
+  assert.notEqual(held[RIGHT_V] % 2000, 0, 'finer than the keys\' steps');
   let after = await fields(page);
   assert.deepEqual([after[RIGHT_H], after[RIGHT_V]], [0, 0], 'sprung back');
-  held = await drag('#stick-left', 0.1, 0.5);  // mode 2: LEFT_V is the throttle
-  assert.ok(held[LEFT_H] <= -7000 && Math.abs(held[LEFT_V]) <= 1000, String(held.slice(0, 4)));
+  held = await drag('#stick-left', 0.1, 0.3);  // mode 2: LEFT_V is the throttle
+  assert.ok(held[LEFT_H] <= -7000 && held[LEFT_V] >= 3000 && held[LEFT_V] <= 5000, String(held.slice(0, 4)));
   after = await fields(page);
   assert.equal(after[LEFT_H], 0);
   assert.equal(after[LEFT_V], held[LEFT_V], 'the throttle stays');
@@ -239,19 +240,27 @@ test('dragged sticks move the inputs, spring back, and leave the throttle where 
   await page.close();
 });
 
-test('a game controller moves the sticks', async () => {
+test('a game controller moves the sticks and presses Enter', async () => {
   const page = await newPage();
   // The browser reports one pad: axes 0/1 the left stick, 2/3 the right one, up negative.
   await page.evaluateOnNewDocument(() => {
-    const pad = { id: 'test pad', connected: true, axes: [0.6, -1, -0.2, 0.4], buttons: [] };
-    navigator.getGamepads = () => [pad];
+    const button = () => ({ pressed: false, value: 0 });
+    window.testPad = { id: 'test pad', connected: true, axes: [0.55, -1, -0.255, 0.4],
+      buttons: Array.from({ length: 16 }, button) };
+    navigator.getGamepads = () => [testPad];
   });
   await page.goto(base);
   await running(page);
+  await withFixture(page, { 'tx.ini': TX_INI, 'models/model1.ini': MODEL1 });
   await ticked(page, 300);
   await page.waitForFunction(() => document.getElementById('gamepad').textContent === 'Game controller: test pad');
   const f = await fields(page);
-  assert.deepEqual([f[LEFT_H], f[LEFT_V], f[RIGHT_H], f[RIGHT_V]], [6000, 10000, -2000, -4000]);
+  assert.deepEqual([f[LEFT_H], f[LEFT_V], f[RIGHT_H], f[RIGHT_V]], [5500, 10000, -2550, -4000]);
+  const [, menu] = headlessScreens({ 'tx.ini': TX_INI, 'models/model1.ini': MODEL1 }, ['', 'wait 1500\nkey Return\nwait 300\n']);
+  await page.evaluate(() => { testPad.buttons[0].pressed = true; });  // the bottom face button
+  await new Promise((r) => setTimeout(r, 100));
+  await page.evaluate(() => { testPad.buttons[0].pressed = false; });
+  await waitForScreen(page, menu, 'main menu after the pad button');
   assert.deepEqual(page.problems, []);
   await page.close();
 });
