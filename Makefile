@@ -4,6 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DATA_HOME := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/kestrix
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all run test deps build bench clean assets
 
@@ -18,9 +19,13 @@ $(BUILD)/Makefile: CMakeLists.txt
 build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Shows the build only where it compiles, links or fails: nothing when all is up to date.
+run: deps $(BUILD)/Makefile
+	@{ cmake --build $(BUILD) -j $(JOBS) 2>&1; echo $$? > $(BUILD)/.run-build-status; } | \
+	  grep --line-buffered -v -e '] Built target ' -e '] Checking that no layer ' || true
+	@exit $$(cat $(BUILD)/.run-build-status)
 	@scripts/sync-data "$(DATA_HOME)"
-	$(BUILD)/kestrix --data "$(DATA_HOME)"
+	@$(BUILD)/kestrix --data "$(DATA_HOME)"
 
 FUZZ_SECONDS ?= 20
 

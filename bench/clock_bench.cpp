@@ -33,6 +33,8 @@ void BM_RealTimeClock(benchmark::State &state)
         CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
         struct timespec cpu0, cpu1;
         clock_gettime(RTCLOCK_ThreadCpuClock(), &cpu0);
+        static struct RtClockStats before;
+        before = *RTCLOCK_Stats();
         u64 ticks0 = RTCLOCK_Stats()->ticks;
         u64 dropped0 = RTCLOCK_Stats()->dropped, handler0 = RTCLOCK_Stats()->handler_ns_total;
         auto t0 = std::chrono::steady_clock::now();
@@ -56,6 +58,8 @@ void BM_RealTimeClock(benchmark::State &state)
         state.counters["slot0_per_s"] = slot0_count / secs;
         state.counters["slot1_per_s"] = slot1_count / secs;
         state.counters["worst_late_us"] = RTCLOCK_Stats()->worst_late_ns / 1000.0;
+        state.counters["late_median_us"] = RTCLOCK_LatePercentile(&before, 0.5) / 1000.0;
+        state.counters["late_p99_us"] = RTCLOCK_LatePercentile(&before, 0.99) / 1000.0;
         u64 ticks = RTCLOCK_Stats()->ticks - ticks0;
         state.counters["dropped_per_s"] = (RTCLOCK_Stats()->dropped - dropped0) / secs;
         state.counters["handler_us_avg"] =

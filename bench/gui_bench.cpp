@@ -1,7 +1,7 @@
 // Screen refresh of a page of 20 objects: a full redraw against a refresh with one dirty
-// selector, on the headless LCD and in the real window (DISPLAY set, e.g. xvfb-run). The
-// counter "windows" is the number of sink windows opened per refresh: in the window each
-// costs an event check and a flush.
+// selector, on the headless LCD and in the real window (DISPLAY set, e.g. xvfb-run), where
+// each refresh ends with the event pass of the main loop that shows it. The counter
+// "windows" is the number of sink windows opened per refresh.
 #include "bench/bench_support.h"
 #include "config/display.h"
 #include "core/hardware.h"
@@ -16,8 +16,6 @@
 #include <unistd.h>
 
 namespace {
-u64 windows;
-void count_window(void) { windows++; }
 
 struct Page {
     guiLabel title, names[5];
@@ -84,7 +82,6 @@ struct InData {
             host = &HOST_Window;
         } else {
             TEST_UseVirtualHost(0);
-            test_host_ops.flush = count_window;
         }
         GUI_Reset();
         build_page();
@@ -144,11 +141,14 @@ void run(benchmark::State &state, bool window, void (*refresh)(void))
         return;
     }
     InData in(window);
-    windows = 0;
-    for (auto _ : state)
+    u32 w0 = gui.draw_windows;
+    for (auto _ : state) {
         refresh();
+        if (window)
+            host->process_events();
+    }
     if (!window) {
-        state.counters["windows"] = (double)windows / state.iterations();
+        state.counters["windows"] = (double)(gui.draw_windows - w0) / state.iterations();
         return;
     }
     // Change a value between refreshes, then compare what the window shows.

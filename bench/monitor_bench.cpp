@@ -7,6 +7,7 @@
 #include "core/model.h"
 #include "gui/gui.h"
 #include "protocol/protocol.h"
+#include "emu/emu.h"
 #include "pages/pages.h"
 #include "services/telemetry.h"
 #include <benchmark/benchmark.h>
@@ -14,12 +15,10 @@
 
 namespace {
 
-u64 windows;
 u32 zero_ms(void) { return 0; }
 void noop(void) {}
-void count_window(void) { windows++; }
 int no_sound(void) { return 0; }
-const HostOps count_host = {"bench", noop, zero_ms, noop, noop, noop, count_window, noop,
+const HostOps count_host = {"bench", noop, zero_ms, noop, noop, noop, noop, noop,
                             no_sound, no_sound, noop};
 
 struct InData {
@@ -40,7 +39,7 @@ void BM_ChannelMonitorRefresh(benchmark::State &state)
     PAGE_ChantestInit(0);
     GUI_DrawScreen();
     s16 step = 0;
-    windows = 0;
+    u32 w0 = gui.draw_windows;
     for (auto _ : state) {
         step = (s16)(step == 0 ? 2000 : -step);  // every channel moves 20 % each pass
         for (int i = 0; i < NUM_OUT_CHANNELS; i++)
@@ -48,7 +47,7 @@ void BM_ChannelMonitorRefresh(benchmark::State &state)
         PAGE_ChantestEvent();
         GUI_RefreshScreen();
     }
-    state.counters["windows"] = benchmark::Counter((double)windows / state.iterations());
+    state.counters["windows"] = benchmark::Counter((double)(gui.draw_windows - w0) / state.iterations());
 }
 BENCHMARK(BM_ChannelMonitorRefresh);
 
@@ -64,7 +63,7 @@ void BM_TelemetryMonitorRefresh(benchmark::State &state)
     PAGE_TelemtestInit(0);
     GUI_DrawScreen();
     s32 v = 0;
-    windows = 0;
+    u32 w0 = gui.draw_windows;
     for (auto _ : state) {
         v = (v + 7) % 200;
         for (int n = 1; n <= TELEM_DEVO_LAST; n++) {
@@ -74,7 +73,7 @@ void BM_TelemetryMonitorRefresh(benchmark::State &state)
         PAGE_TelemtestEvent();
         GUI_RefreshScreen();
     }
-    state.counters["windows"] = benchmark::Counter((double)windows / state.iterations());
+    state.counters["windows"] = benchmark::Counter((double)(gui.draw_windows - w0) / state.iterations());
 }
 BENCHMARK(BM_TelemetryMonitorRefresh);
 

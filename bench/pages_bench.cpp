@@ -5,6 +5,7 @@
 #include "config/display.h"
 #include "config/model.h"
 #include "core/model.h"
+#include "emu/emu.h"
 #include "emu/host.h"
 #include "gui/gui.h"
 #include "pages/pages.h"
@@ -14,8 +15,6 @@
 #include <string.h>
 
 namespace {
-u64 windows;
-void count_window(void) { windows++; }
 
 // 27 elements: value boxes of timers, telemetry and channels, toggles, four trim bars and
 // the picture, as a crowded layout would place them.
@@ -49,7 +48,6 @@ struct OnMainPage {
     OnMainPage()
     {
         TEST_UseVirtualHost();
-        test_host_ops.flush = count_window;
         CONFIG_ReadDisplay();
         clear_model(1);
         full_layout();
@@ -70,7 +68,7 @@ struct OnMainPage {
 void BM_MainPageRefreshEverythingChanged(benchmark::State &state)
 {
     OnMainPage page;
-    u64 w0 = windows;
+    u32 w0 = gui.draw_windows;
     for (auto _ : state) {
         for (int i = 0; i < NUM_ELEMS; i++)
             pagemem.main_page.elem[i] = 0x7FFF0000;  // every value differs from what is drawn
@@ -79,19 +77,19 @@ void BM_MainPageRefreshEverythingChanged(benchmark::State &state)
         PAGE_MainEvent();
         GUI_RefreshScreen();
     }
-    state.counters["windows"] = (double)(windows - w0) / state.iterations();
+    state.counters["windows"] = (double)(gui.draw_windows - w0) / state.iterations();
 }
 BENCHMARK(BM_MainPageRefreshEverythingChanged);
 
 void BM_MainPageIdleRefresh(benchmark::State &state)
 {
     OnMainPage page;
-    u64 w0 = windows;
+    u32 w0 = gui.draw_windows;
     for (auto _ : state) {
         PAGE_MainEvent();
         GUI_RefreshScreen();
     }
-    state.counters["windows"] = (double)(windows - w0) / state.iterations();
+    state.counters["windows"] = (double)(gui.draw_windows - w0) / state.iterations();
 }
 BENCHMARK(BM_MainPageIdleRefresh);
 }  // namespace

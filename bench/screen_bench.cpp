@@ -1,6 +1,7 @@
 // Drawing a full screen of text in the regular font and a full-screen BMP. The counter
-// "windows" is the number of sink windows opened per screen (LCD_DrawStart flushes once).
+// "windows" is the number of sink windows opened per screen.
 #include "bench/bench_support.h"
+#include "emu/emu.h"
 #include "emu/host.h"
 #include "screen/bmp.h"
 #include "screen/font.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-u64 windows;
-void count_window(void) { windows++; }
 
 // Runs the body with the shipped data folder as working directory and the counting host.
 struct InData {
@@ -22,7 +21,6 @@ struct InData {
     InData()
     {
         TEST_UseVirtualHost(0);
-        test_host_ops.flush = count_window;
     }
 };
 
@@ -38,10 +36,10 @@ void BM_FullScreenText(benchmark::State &state)
     std::string text;
     for (int i = 0; i < 7; i++)
         text += std::string(line) + (i < 6 ? "\n" : "");
-    windows = 0;
+    u32 w0 = gui.draw_windows;
     for (auto _ : state)
         LCD_PrintStringXY(0, 0, text.c_str());
-    state.counters["windows"] = benchmark::Counter((double)windows / state.iterations());
+    state.counters["windows"] = benchmark::Counter((double)(gui.draw_windows - w0) / state.iterations());
     state.counters["chars"] = (double)(7 * strlen(line));
     state.counters["line_px"] = w;
     LCD_SetFont(0);
@@ -77,10 +75,10 @@ void BM_FullScreenBmp(benchmark::State &state)
         }
         fclose(fh);
     }
-    windows = 0;
+    u32 w0 = gui.draw_windows;
     for (auto _ : state)
         LCD_DrawImageFromFile(0, 0, path);
-    state.counters["windows"] = benchmark::Counter((double)windows / state.iterations());
+    state.counters["windows"] = benchmark::Counter((double)(gui.draw_windows - w0) / state.iterations());
     unlink(path);
 }
 BENCHMARK(BM_FullScreenBmp);

@@ -13,6 +13,7 @@ std::atomic<u32> head{0};  // written by the producer
 std::atomic<u32> tail{0};  // written by the consumer
 std::atomic<u32> dropped{0};
 std::atomic<int> in_tick{0};
+std::atomic<int> radio_muted{0};
 
 void ring_put(const char *text, u32 len)
 {
@@ -75,6 +76,18 @@ void CONSOLE_VPrintf(const char *fmt, va_list ap)
 
 void CONSOLE_Printf(const char *fmt, ...)
 {
+    va_list ap;
+    va_start(ap, fmt);
+    CONSOLE_VPrintf(fmt, ap);
+    va_end(ap);
+}
+
+void CONSOLE_MuteRadio(int mute) { radio_muted.store(mute, std::memory_order_relaxed); }
+
+void CONSOLE_RadioPrintf(const char *fmt, ...)
+{
+    if (radio_muted.load(std::memory_order_relaxed))
+        return;
     va_list ap;
     va_start(ap, fmt);
     CONSOLE_VPrintf(fmt, ap);

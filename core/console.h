@@ -7,6 +7,10 @@
 // printf-style console write. Use it for every console line of the firmware.
 void CONSOLE_Printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void CONSOLE_VPrintf(const char *fmt, va_list ap);
+// The radio chips' trace of what would go on air: CONSOLE_Printf unless the host has muted
+// it (a window run with --quiet).
+void CONSOLE_RadioPrintf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void CONSOLE_MuteRadio(int mute);
 // Main thread: print what the tick has queued (and a note if lines were dropped).
 void CONSOLE_Drain(void);
 // Set by the host layer around the tick so output from it is queued, not written.

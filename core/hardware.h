@@ -25,6 +25,7 @@ void LCD_Init(void);
 void LCD_Clear(unsigned colour);
 void LCD_DrawStart(u16 x0, u16 y0, u16 x1, u16 y1, int dir);  // dir 0 down, 1 up
 void LCD_DrawPixel(unsigned colour);
+void LCD_DrawPixels(unsigned colour, u32 count);  // as count LCD_DrawPixel calls, by rows
 void LCD_DrawPixelXY(u16 x, u16 y, unsigned colour);
 void LCD_DrawStop(void);
 void LCD_Contrast(u8 level);

@@ -13,6 +13,8 @@ struct EmuGui {
     u16 xpos, ypos;                  // draw cursor
     s8 dir;                          // +1 rows go down, -1 up
     u32 buttons;                     // bit i: keymap entry i held (button i+1)
+    u32 taps;                        // pressed since the last scan: a tap shorter than a
+                                     // scan still reaches the firmware once
     s32 axis[10];                    // 0..10, 5 = centre
     s32 sw[8];                       // switch counters / toggles
     u8 powerdown;                    // power switch operated; never cleared
@@ -28,6 +30,7 @@ struct EmuGui {
     // LCD pixels written since the window last repainted them (dirty 0: none), inclusive
     u8 dirty;
     u16 dirty_x0, dirty_y0, dirty_x1, dirty_y1;
+    u32 draw_windows;                // LCD_DrawStart calls (tests and benchmarks count them)
 };
 extern struct EmuGui gui;
 

@@ -8,6 +8,7 @@
 
 const struct HostOps *host = &HOST_Headless;
 void (*host_tick)(void);
+volatile u8 *host_tick_flags;
 
 void HOST_Exit(int status)
 {

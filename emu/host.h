@@ -31,6 +31,9 @@ void HOST_Exit(int status) __attribute__((noreturn));
 // The firmware's tick handler (ALARMhandler): the real-time clock and the headless back
 // end call it once per millisecond after CLOCK_Init. The program connects it; NULL: no tick.
 extern void (*host_tick)(void);
+// The flags the tick sets for the main loop (priority_ready): a sleeping main thread wakes
+// when a tick leaves them non-zero. NULL: every tick wakes it.
+extern volatile u8 *host_tick_flags;
 
 // What drives the headless back end: the program's script. Each entry may be NULL.
 struct HeadlessDriver {

@@ -36,6 +36,7 @@ void v_open_window(void)
     memset(&gui, 0, sizeof(gui));
     if (driver && driver->apply_leading)
         driver->apply_leading();
+    gui.taps = 0;  // what is held at power-on counts, not what was let go before it
     gui.reset_sticks = 1;
 }
 void nothing(void) {}

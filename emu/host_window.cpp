@@ -14,11 +14,11 @@
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 #include <portaudio.h>
 #include <stdio.h>
 #include <string.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -175,10 +175,23 @@ void clock_start(void)
     }
 }
 
-// The firmware's loops spin; yielding keeps the main thread on the processor, so the
-// tick's signal reaches it at once (a sleeping thread takes hundreds of microseconds to
-// wake, and the tick then misses its millisecond), while other threads can still run.
-void rt_idle(void) { sched_yield(); }
+// Bounds a sleep that nothing wakes (the timer of the toolkit's own widgets, a loop that
+// waits on something else than the tick or a key).
+#define IDLE_SLEEP_MS 10
+
+// Between two passes of a wait loop the main thread sleeps until a tick leaves a priority
+// flag set or the display has something for the window; the ticks run meanwhile without
+// waking it. What was drawn is shown before it sleeps.
+void rt_idle(void)
+{
+    if (!fl_display) {
+        RTCLOCK_Sleep(-1, IDLE_SLEEP_MS);
+        return;
+    }
+    Fl::flush();
+    if (QLength(fl_display) || RTCLOCK_Sleep(ConnectionNumber(fl_display), IDLE_SLEEP_MS))
+        Fl::check();
+}
 
 PaStreamParameters out_params;
 PaStream *stream;
@@ -217,7 +230,7 @@ int pa_init(void)
     }
     out_params.device = Pa_GetDefaultOutputDevice();
     if (out_params.device == paNoDevice) {
-        CONSOLE_Printf("Error: No default output device.\n");
+        CONSOLE_Printf("No sound: no audio output device was found; running without sound.\n");
         Pa_Terminate();
         return 0;
     }

@@ -83,9 +83,10 @@ static void move_stick_or_switch(int keycode)
 void EMU_KeyDown(int text, int keycode, int shift)
 {
     int b = find_button(text, keycode, shift);
-    if (b >= 0)
+    if (b >= 0) {
         gui.buttons |= 1u << b;
-    else if (text == '\\' || text == '\'')
+        gui.taps |= 1u << b;
+    } else if (text == '\\' || text == '\'')
         gui.powerdown = 1;
     else if (!shift)
         move_stick_or_switch(keycode);
@@ -123,7 +124,14 @@ s16 CHAN_ReadInput(int input)
 
 s32 CHAN_ReadRawInput(int input) { return CHAN_ReadInput(input); }
 
-u32 ScanButtons(void) { return gui.buttons | gui.pad_buttons | gui.panel_buttons; }
+// A key's press and release can both come in between two scans of the firmware (the
+// window lets its events in while the firmware sleeps): the press is still seen once.
+u32 ScanButtons(void)
+{
+    u32 b = gui.buttons | gui.taps | gui.pad_buttons | gui.panel_buttons;
+    gui.taps = 0;
+    return b;
+}
 
 int PWR_CheckPowerSwitch(void)
 {

@@ -1,17 +1,22 @@
 // Real-time tick: a host thread wakes every 1 ms on absolute deadlines, parks the main
-// thread in a signal handler, runs the firmware's tick handler, and lets it go on.
+// thread in a signal handler, runs the firmware's tick handler, and lets it go on. A main
+// thread asleep in RTCLOCK_Sleep is already stopped: the tick runs without the signal and
+// wakes it only when a priority flag is left set.
 #include "emu/rt_clock.h"
 #include "core/clock.h"
 #include "core/console.h"
 #include "emu/host.h"
 #include <atomic>
 #include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 static pthread_t main_thread;
 static pthread_t timer_thread;
@@ -19,6 +24,13 @@ static std::atomic<int> parked{0};
 static std::atomic<int> release{0};
 static struct RtClockStats stats;
 static std::atomic<int> running{0};
+
+// Where the main thread is: running firmware (ticks park it), asleep in RTCLOCK_Sleep
+// (ticks run beside it), or asleep with a tick running (it must not wake into firmware).
+enum { MAIN_RUNNING, MAIN_ASLEEP, MAIN_ASLEEP_TICKING };
+static std::atomic<int> main_state{MAIN_RUNNING};
+static int wake_pipe[2] = {-1, -1};  // a byte in it: a tick left a priority flag set
+static int wake_sent;  // a byte is in the pipe; touched only with the firmware stopped
 
 static void park_handler(int)
 {
@@ -53,17 +65,31 @@ static void *timer_main(void *)
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, NULL) == EINTR) {
         }
         u64 woke = ns_now();
-        pthread_kill(main_thread, SIGUSR2);
-        while (!parked.load(std::memory_order_acquire)) {
+        int asleep = MAIN_ASLEEP;
+        bool beside = main_state.compare_exchange_strong(asleep, MAIN_ASLEEP_TICKING,
+                                                         std::memory_order_acquire);
+        if (!beside) {
+            pthread_kill(main_thread, SIGUSR2);
+            while (!parked.load(std::memory_order_acquire)) {
+            }
+            parked.store(0, std::memory_order_relaxed);
         }
-        parked.store(0, std::memory_order_relaxed);
         u64 late = ns_now() - next;  // what the firmware sees: the handler's start
         u64 runs = 1 + (owed < MAX_RUNS_PER_PARK - 1 ? owed : MAX_RUNS_PER_PARK - 1);
         CONSOLE_SetInTick(1);
         for (u64 i = 0; i < runs && host_tick; i++)
             host_tick();
         CONSOLE_SetInTick(0);
-        release.store(1, std::memory_order_release);
+        if (beside) {
+            bool wake = (!host_tick_flags || *host_tick_flags) && !wake_sent;
+            wake_sent |= wake;
+            main_state.store(MAIN_ASLEEP, std::memory_order_release);
+            if (wake && write(wake_pipe[1], "", 1) < 0) {
+                // the pipe holds at most one byte; nothing to do if even that fails
+            }
+        } else {
+            release.store(1, std::memory_order_release);
+        }
         owed -= runs - 1;
         stats.ticks += runs;
         stats.late_runs += runs - 1;
@@ -99,6 +125,8 @@ int RTCLOCK_Start(void)
     sigemptyset(&sa.sa_mask);
     if (sigaction(SIGUSR2, &sa, NULL) != 0)
         return 0;
+    if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        return 0;
     running.store(1);
     if (pthread_create(&timer_thread, NULL, timer_main, NULL) != 0) {
         running.store(0);
@@ -112,6 +140,24 @@ void RTCLOCK_Stop(void)
     if (!running.exchange(0))
         return;
     pthread_join(timer_thread, NULL);
+}
+
+int RTCLOCK_Sleep(int fd, int timeout_ms)
+{
+    struct pollfd fds[2] = {{fd, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+    int ticking = running.load(std::memory_order_relaxed) && wake_pipe[0] >= 0;
+    main_state.store(MAIN_ASLEEP, std::memory_order_release);
+    int n = poll(fds, ticking ? 2 : 1, timeout_ms);  // fd -1 is ignored
+    int asleep = MAIN_ASLEEP;
+    while (!main_state.compare_exchange_weak(asleep, MAIN_RUNNING, std::memory_order_acquire))
+        asleep = MAIN_ASLEEP;  // a tick is running: wait for it to end
+    if (n > 0 && fds[1].revents) {
+        char buf[16];
+        while (read(wake_pipe[0], buf, sizeof(buf)) > 0) {
+        }
+        wake_sent = 0;
+    }
+    return n > 0 && fd >= 0 && fds[0].revents != 0;
 }
 
 u32 RTCLOCK_NowMs(void)

@@ -18,6 +18,10 @@ struct RtClockStats {
 int RTCLOCK_Start(void);  // 0 if the timer thread cannot be created
 void RTCLOCK_Stop(void);  // ends the ticking (tests, benchmarks)
 u32 RTCLOCK_NowMs(void);  // wall clock, ms since the epoch truncated to 32 bits
+// The main thread's sleep in a wait loop: while it sleeps the ticks run on the timer thread
+// without parking it. Returns when fd (-1: none) is readable, a tick has left a priority
+// flag set, or timeout_ms passed; 1 if fd is readable.
+int RTCLOCK_Sleep(int fd, int timeout_ms);
 const struct RtClockStats *RTCLOCK_Stats(void);
 clockid_t RTCLOCK_ThreadCpuClock(void);
 // Lateness (ns, bucket resolution) that fraction q (0..1) of the ticks since *since (NULL:

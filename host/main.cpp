@@ -24,6 +24,7 @@ int main(int argc, char **argv)
     signal(SIGXFSZ, SIG_IGN);
     HOST_Configure(argc, argv);
     host_tick = tick;
+    host_tick_flags = &priority_ready;
     EMU_StickOfFunction = MIXER_MapChannel;
     HOST_SetUpWindow();
     FW_Main();

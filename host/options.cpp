@@ -1,8 +1,10 @@
 // Command line and back-end choice.
 #include "host/options.h"
+#include "core/console.h"
 #include "core/util.h"
 #include "core/version.h"
 #include "emu/host.h"
+#include "host/data_folder.h"
 #include "host/data_lock.h"
 #include "host/replay.h"
 #include "emu/joystick.h"
@@ -32,6 +34,7 @@ static void usage(FILE *fh)
             "  --data DIR          start directory; the data lives in DIR/filesystem/devo10\n"
             "  --clock-start MS    first value of the virtual clock (default 1000000000)\n"
             "  --seed N            seed of the pseudo-random generator\n"
+            "  --quiet             leave the radio chips' trace off the console\n"
             "  --replay FILE       replay a flight log's telemetry once the radio has started\n"
             "  --replay-speed X    play it X times as fast (0.01 to 1000, default 1)\n"
             "  --replay-inputs     replay the log's sticks, switches and battery too\n"
@@ -98,6 +101,8 @@ void HOST_Configure(int argc, char **argv)
             host_options.data_dir = value();
         } else if (!strcmp(a, "--clock-start")) {
             host_options.clock_start = parse_u32(a, value());
+        } else if (!strcmp(a, "--quiet")) {
+            host_options.quiet = 1;
         } else if (!strcmp(a, "--seed")) {
             host_options.seed = parse_u32(a, value());
             host_options.seed_set = 1;
@@ -149,6 +154,12 @@ void HOST_Configure(int argc, char **argv)
     char cwd[4096];
     if (getcwd(cwd, sizeof(cwd)))
         invocation_dir = cwd;
+    static std::string user_folder;
+    if (!host_options.headless && !host_options.data_dir) {
+        user_folder = DATA_UserFolder();
+        DATA_Sync(user_folder);  // a folder it cannot make is reported below
+        host_options.data_dir = user_folder.c_str();
+    }
     HOST_LockDataFolder(host_options.data_dir ? host_options.data_dir : ".");
     if (host_options.headless) {
         SCRIPT_Load(host_options.script);
@@ -168,7 +179,16 @@ void HOST_Configure(int argc, char **argv)
         fprintf(stderr, "kestrix: cannot enter data directory '%s'\n", host_options.data_dir);
         exit(2);
     }
-    setvbuf(stdout, NULL, _IOLBF, 0);
+    std::string problem = DATA_CheckFolder(getcwd(cwd, sizeof(cwd)) ? cwd : ".");
+    if (!problem.empty())
+        fprintf(stderr, "%s\n", problem.c_str());
+    CONSOLE_MuteRadio(host_options.quiet);
+    // A pilot watches the window's console as it comes; a headless run's output is read
+    // when it ends, and a write per line costs it much of its time.
+    if (host_options.headless)
+        setvbuf(stdout, NULL, _IOFBF, 1 << 16);
+    else
+        setvbuf(stdout, NULL, _IOLBF, 0);
     use_usb_joystick();
 }
 

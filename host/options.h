@@ -9,6 +9,7 @@ struct HostOptions {
     u32 clock_start;         // virtual clock start
     int seed_set;
     u32 seed;
+    int quiet;               // radio chips' trace muted
     const char *replay;      // flight log to replay once the radio has started, or NULL
     u32 replay_speed;        // thousandths
     int replay_inputs;       // the log's sticks, switches and battery too

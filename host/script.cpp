@@ -28,8 +28,26 @@ bool have_next;      // next holds a command read ahead
 Line next;
 std::string key_up;  // the key of a `key` command whose release is due after its wait
 u32 wait_left;       // ms the script still waits
+u32 run_on;          // ms the firmware still needs for the commands run since the last wait
+bool ending;         // the script is over; the firmware runs on for run_on ms
 
 #define MAX_LINE 4096  // characters; a longer line is an error, not a reason to fill memory
+
+// Commands the firmware carries out on a later pass, and how long (virtual ms) it needs
+// for them at most: keys are read every 5 ms, the battery and the alarms every 100 ms. A
+// script that ends with one runs on so that it takes effect; after a power-off the
+// firmware ends the run itself once it has saved and shut down.
+const struct { const char *name; u32 ms; } later_effects[] = {
+    {"power-off", 10000}, {"press", 10}, {"release", 10}, {"battery", 100}, {"telemetry", 100},
+};
+
+u32 effect_time(const ScriptCommand *cmd)
+{
+    for (const auto &e : later_effects)
+        if (strcmp(cmd->name, e.name) == 0)
+            return e.ms;
+    return 0;
+}
 
 const struct { const char *name; int keycode; int text; } named_keys[] = {
     {"Left", KEY_LEFT, 0},      {"Right", KEY_RIGHT, 0},      {"Up", KEY_UP, 0},
@@ -230,6 +248,8 @@ void SCRIPT_Reset(void)
     have_next = false;
     key_up.clear();
     wait_left = 0;
+    run_on = 0;
+    ending = false;
 }
 
 void SCRIPT_Load(const char *file)
@@ -274,7 +294,11 @@ void SCRIPT_ApplyLeading(void)
     }
 }
 
-void SCRIPT_Wait(u32 ms) { wait_left += ms; }
+void SCRIPT_Wait(u32 ms)
+{
+    wait_left += ms;
+    run_on = ms < run_on ? run_on - ms : 0;
+}
 
 void SCRIPT_Step(void)
 {
@@ -289,8 +313,16 @@ void SCRIPT_Step(void)
             continue;
         }
         Line line;
-        if (!take_command(&line))
-            HOST_Exit(0);
+        if (!take_command(&line)) {
+            if (ending || run_on == 0)
+                HOST_Exit(0);
+            ending = true;
+            wait_left = run_on;
+            return;
+        }
+        u32 needs = effect_time(line.cmd);
+        if (needs > run_on)
+            run_on = needs;
         run_line(line);
     }
 }

@@ -24,7 +24,8 @@ void SCRIPT_Reset(void);  // forget the loaded script
 void SCRIPT_Load(const char *file);
 // Applies the press/release lines that come before the first wait.
 void SCRIPT_ApplyLeading(void);
-// Runs every command that is due now; exits 0 after the last one.
+// Runs every command that is due now; exits 0 after the last one, once the firmware has
+// had the time to carry out what the last commands asked for.
 void SCRIPT_Step(void);
 // The headless back end's driver: SCRIPT_Step, SCRIPT_TickDone, SCRIPT_ApplyLeading.
 extern const struct HeadlessDriver script_driver;

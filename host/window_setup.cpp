@@ -3,6 +3,7 @@
 #include "config/names.h"
 #include "config/tx.h"
 #include "core/clock.h"
+#include "core/version.h"
 #include "emu/emu.h"
 #include "host/log_writer.h"
 #include "host/options.h"
@@ -25,12 +26,15 @@ void input_label(char *label, int i)
         INPUT_SourceName(label, i + 1);
 }
 
-// The window ends the process after this returns.
+// The window ends the process after this returns. Enter answers with the default button,
+// which saves: a pilot who closes in a hurry loses nothing; Escape is "Exit".
 void close_question(void)
 {
     char save_label[32];
-    snprintf(save_label, sizeof(save_label), "%s && %s\n", "Save", "Exit");
-    if (fl_choice(" ", save_label, "Exit", NULL) == 0) {
+    snprintf(save_label, sizeof(save_label), "%s && %s", "Save", "Exit");
+    fl_message_title(KESTRIX_NAME);
+    if (fl_choice("Save the model and the transmitter settings before leaving?", "Exit",
+                  save_label, NULL) == 1) {
         CONFIG_SaveModelIfNeeded();
         CONFIG_SaveTxIfNeeded();
     }

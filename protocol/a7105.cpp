@@ -36,14 +36,14 @@ void A7105_Strobe(u8 command) { RADIO_ReportWrite(CHIP_A7105, RADIO_STROBE, comm
 void A7105_SetPower(int power)
 {
     int step = power < 0 ? 0 : power >= TXPOWER_LAST ? TXPOWER_LAST - 1 : power;
-    CONSOLE_Printf("Set Tx Power to %s\n", RADIO_TX_POWER_VAL[step]);
+    CONSOLE_RadioPrintf("Set Tx Power to %s\n", RADIO_TX_POWER_VAL[step]);
 }
 
 void A7105_WriteData(const u8 *data, u8 length, u8 channel)
 {
     char line[800];
     line[0] = 0;
-    CONSOLE_Printf("%02x:%s\n", channel,
+    CONSOLE_RadioPrintf("%02x:%s\n", channel,
                    RADIO_FormatHex(line, sizeof(line), " %02x", data, length, 0));
 }
 

@@ -26,7 +26,7 @@ void CC2500_WriteData(const u8 *data, u8 length)
 {
     char line[800];
     line[0] = 0;
-    CONSOLE_Printf("%s\n", RADIO_FormatHex(line, sizeof(line), " %02x", data, length, 0));
+    CONSOLE_RadioPrintf("%s\n", RADIO_FormatHex(line, sizeof(line), " %02x", data, length, 0));
 }
 
 void CC2500_ReadData(u8 *data, u8 length) { memset(data, 0, length); }

@@ -62,7 +62,7 @@ u8 CYRF_ReadRegister(u8 address)
 {
     switch (address) {
     case CYRF_TX_IRQ_STATUS:
-        CONSOLE_Printf("Transmit successful\n");
+        CONSOLE_RadioPrintf("Transmit successful\n");
         return TX_STATUS_ANSWER;
     case CYRF_RX_IRQ_STATUS: return rx_count ? rx_status() : 0;
     case CYRF_RX_COUNT:
@@ -93,47 +93,47 @@ void CYRF_GetMfgData(u8 data[6]) { memcpy(data, mfg_id, sizeof(mfg_id)); }
 
 void CYRF_ConfigRxTx(u32 transmit)
 {
-    CONSOLE_Printf("Switching to %s mode\n", transmit ? "transmit" : "receive");
+    CONSOLE_RadioPrintf("Switching to %s mode\n", transmit ? "transmit" : "receive");
 }
 
-void CYRF_ConfigRFChannel(u8 channel) { CONSOLE_Printf("Changed channel to %02x\n", channel); }
+void CYRF_ConfigRFChannel(u8 channel) { CONSOLE_RadioPrintf("Changed channel to %02x\n", channel); }
 
 void CYRF_ConfigCRCSeed(u16 seed)
 {
-    CONSOLE_Printf("CRC: LSB=%02x MSB=%02x\n", seed & 0xFF, seed >> 8);
+    CONSOLE_RadioPrintf("CRC: LSB=%02x MSB=%02x\n", seed & 0xFF, seed >> 8);
 }
 
 void CYRF_ConfigSOPCode(const u8 code[8])
 {
     char line[64];
     line[0] = 0;
-    CONSOLE_Printf("SOPCode:%s\n", RADIO_FormatHex(line, sizeof(line), " %02x", code, 8, 1));
+    CONSOLE_RadioPrintf("SOPCode:%s\n", RADIO_FormatHex(line, sizeof(line), " %02x", code, 8, 1));
 }
 
 void CYRF_ConfigDataCode(const u8 *code, u8 length)
 {
     char line[800];
     line[0] = 0;
-    CONSOLE_Printf("DATACode:%s\n",
+    CONSOLE_RadioPrintf("DATACode:%s\n",
                    RADIO_FormatHex(line, sizeof(line), " %02x", code, length, 1));
 }
 
 void CYRF_WritePreamble(u32 preamble)
 {
-    CONSOLE_Printf("Preamble: %02x %02x %02x\n", (unsigned)(preamble & 0xFF),
+    CONSOLE_RadioPrintf("Preamble: %02x %02x %02x\n", (unsigned)(preamble & 0xFF),
                    (unsigned)((preamble >> 8) & 0xFF), (unsigned)((preamble >> 16) & 0xFF));
 }
 
 void CYRF_SetPower(u8 power)
 {
-    CONSOLE_Printf("Set Tx Power to %s\n", RADIO_TX_POWER_VAL[power_step(power)]);
+    CONSOLE_RadioPrintf("Set Tx Power to %s\n", RADIO_TX_POWER_VAL[power_step(power)]);
 }
 
 void CYRF_WriteDataPacketLen(const u8 *data, u8 length)
 {
     char line[800];
     line[0] = 0;
-    CONSOLE_Printf("%s\n", RADIO_FormatHex(line, sizeof(line), "%02x ", data, length, 0));
+    CONSOLE_RadioPrintf("%s\n", RADIO_FormatHex(line, sizeof(line), "%02x ", data, length, 0));
 }
 
 void CYRF_WriteDataPacket(const u8 data[16]) { CYRF_WriteDataPacketLen(data, 16); }

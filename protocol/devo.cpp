@@ -58,7 +58,7 @@ static void cyrf_init(void)
 static void set_radio_channels(void)
 {
     CYRF_FindBestChannels(radio_ch, NUM_RADIO_CH, 4, 4, 80);
-    CONSOLE_Printf("Radio Channels: %02x %02x %02x\n", radio_ch[0], radio_ch[1], radio_ch[2]);
+    CONSOLE_RadioPrintf("Radio Channels: %02x %02x %02x\n", radio_ch[0], radio_ch[1], radio_ch[2]);
     radio_ch[3] = radio_ch[0];
     radio_ch[4] = radio_ch[1];
 }

@@ -1,7 +1,8 @@
 // What a protocol module includes: the manager's side (ProtoCmd, SetBindState), the
 // protocol timer, the console, and the register-level operations of the four radio chips
 // and the trainer-port pulse output. The chips are emulated: an operation does nothing,
-// prints what would go on air (always through CONSOLE_Printf: callbacks run in the tick),
+// prints what would go on air (always through CONSOLE_RadioPrintf: callbacks run in the
+// tick, and a quiet window leaves the trace out),
 // or returns a fixed answer. Register writes print nothing; tests watch them through
 // RADIO_SetWriteHook.
 //

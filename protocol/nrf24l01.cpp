@@ -38,7 +38,7 @@ u8 NRF24L01_WritePayload(const u8 *data, u8 length)
 {
     char line[800];
     line[0] = 0;
-    CONSOLE_Printf("%02x:%s\n", rf_channel,
+    CONSOLE_RadioPrintf("%02x:%s\n", rf_channel,
                    RADIO_FormatHex(line, sizeof(line), " %02x", data, length, 0));
     return 0;
 }

@@ -14,5 +14,5 @@ void PPM_Enable(u16 low_time, const u16 *pulses)
     int len = snprintf(line, sizeof(line), "PPM: low=%d ", low_time);
     for (int i = 0; i < PPM_MAX_PULSES && pulses[i]; i++)
         len += snprintf(line + len, sizeof(line) - len, "%04d ", pulses[i]);
-    CONSOLE_Printf("%s\n", line);
+    CONSOLE_RadioPrintf("%s\n", line);
 }

@@ -96,12 +96,12 @@ static void v202_init(void)
     NRF24L01_WriteRegisterMulti(0x0B, rx_addr1, 5);
     NRF24L01_WriteRegisterMulti(0x10, rx_addr0, 5);
     NRF24L01_Activate(ACTIVATE_BANKS);
-    CONSOLE_Printf("Trying to switch banks\n");
+    CONSOLE_RadioPrintf("Trying to switch banks\n");
     if (NRF24L01_ReadReg(REG_STATUS) & STATUS_BANK) {
-        CONSOLE_Printf("BK2421 detected\n");
+        CONSOLE_RadioPrintf("BK2421 detected\n");
         write_bk2421_bank();
     } else {
-        CONSOLE_Printf("nRF24L01 detected\n");
+        CONSOLE_RadioPrintf("nRF24L01 detected\n");
     }
     NRF24L01_Activate(ACTIVATE_BANKS);
 }
@@ -168,10 +168,10 @@ static void read_controls(void)
             flags |= switch_flags[i];
     update_blink_period();
     if ((packet_counter & 0xFF) == 1) {
-        CONSOLE_Printf("Raw channels: %d, %d, %d, %d, %d, %d, %d, %d\n", Channels[0],
+        CONSOLE_RadioPrintf("Raw channels: %d, %d, %d, %d, %d, %d, %d, %d\n", Channels[0],
                        Channels[1], Channels[2], Channels[3], Channels[4], Channels[5],
                        Channels[6], Channels[7]);
-        CONSOLE_Printf("Aileron %d, elevator %d, throttle %d, rudder %d, led_blink_count %d\n",
+        CONSOLE_RadioPrintf("Aileron %d, elevator %d, throttle %d, rudder %d, led_blink_count %d\n",
                        aileron, elevator, throttle, rudder, led_blink_count);
     }
 }

@@ -351,7 +351,7 @@ static void initialize(void)
     cyrf_init();
     CYRF_ConfigRxTx(1);
     CYRF_FindBestChannels(radio_ch, NUM_RADIO_CH, 4, 4, 80);
-    CONSOLE_Printf("Radio Channels: %02x %02x %02x\n", radio_ch[0], radio_ch[1], radio_ch[2]);
+    CONSOLE_RadioPrintf("Radio Channels: %02x %02x %02x\n", radio_ch[0], radio_ch[1], radio_ch[2]);
     radio_ch_ptr = radio_ch;
     CYRF_ConfigRFChannel(*radio_ch_ptr);
     pkt_num = 0;

@@ -1,4 +1,5 @@
-// Shape primitives. Straight runs go through one sink window each; the rest place pixels.
+// Shape primitives. Straight runs and fills go through one sink window each, streamed by
+// rows; the rest place pixels.
 #include "screen/lcd_draw.h"
 #include "core/hardware.h"
 
@@ -7,8 +8,7 @@ void LCD_DrawFastVLine(s16 x, s16 y, s16 h, u16 color)
     if (h <= 0)
         return;
     LCD_DrawStart(x, y, x, y + h - 1, 0);
-    while (h--)
-        LCD_DrawPixel(color);
+    LCD_DrawPixels(color, (u32)h);
     LCD_DrawStop();
 }
 
@@ -17,8 +17,7 @@ void LCD_DrawFastHLine(s16 x, s16 y, s16 w, u16 color)
     if (w <= 0)
         return;
     LCD_DrawStart(x, y, x + w - 1, y, 0);
-    while (w--)
-        LCD_DrawPixel(color);
+    LCD_DrawPixels(color, (u32)w);
     LCD_DrawStop();
 }
 
@@ -98,8 +97,7 @@ void LCD_FillRect(s16 x, s16 y, s16 w, s16 h, u16 color)
     if (w <= 0 || h <= 0)
         return;
     LCD_DrawStart(x, y, x + w - 1, y + h - 1, 0);
-    for (s32 n = (s32)w * h; n > 0; n--)
-        LCD_DrawPixel(color);
+    LCD_DrawPixels(color, (u32)w * (u32)h);
     LCD_DrawStop();
 }
 

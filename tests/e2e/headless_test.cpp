@@ -86,6 +86,51 @@ TEST(Keys, SticksSwitchesAndUnknownKeys)
     EXPECT_EQ(printed_values(r.out, "inputs:", 5), back) << "unmapped keys change nothing";
 }
 
+// A key let go before the firmware scanned the buttons (both events in one pass of a busy
+// window) still presses its button once; one let go before power-on was never held.
+TEST(Keys, TapShorterThanAScanStillPresses)
+{
+    auto tap = [](bool quick) { return quick ? "press Return\nrelease Return\nwait 100\n" : "key Return\n"; };
+    std::string pages[2];
+    for (bool quick : {false, true}) {
+        std::string script = std::string("wait 300\n") + tap(quick) + "wait 4000\n" + tap(quick) + tap(quick) +
+                             "print page\n";
+        HeadlessResult r = run_headless(script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        pages[quick] = lines_starting(r.out, "page:");
+    }
+    EXPECT_EQ(pages[0], "page: 1 Model menu\n");
+    EXPECT_EQ(pages[1], pages[0]);
+    HeadlessResult r = run_headless("press Return\nrelease Return\nwait 500\n");
+    EXPECT_EQ(r.out.find("Wait Release"), std::string::npos) << "no USB screen";
+}
+
+// --quiet leaves out the radio chips' trace and nothing else, in the same order.
+TEST(CommandLine, QuietLeavesOutTheRadioTrace)
+{
+    const std::string script = "wait 3000\nprint inputs\n";
+    HeadlessResult full = run_headless(script), quiet = run_headless(script, KESTRIX_SOURCE_DIR, "--quiet");
+    ASSERT_EQ(full.status, 0) << full.err;
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    for (const char *radio : {"Changed channel to", "Radio Channels:", "SOPCode:", "Switching to"}) {
+        EXPECT_NE(full.out.find(radio), std::string::npos) << radio;
+        EXPECT_EQ(quiet.out.find(radio), std::string::npos) << radio;
+    }
+    std::istringstream lines(quiet.out);
+    std::string line;
+    size_t at = 0;
+    int kept = 0;
+    while (std::getline(lines, line)) {
+        at = full.out.find(line + "\n", at);
+        ASSERT_NE(at, std::string::npos) << "not in the full output, or out of order: " << line;
+        at += line.size() + 1;
+        kept++;
+    }
+    EXPECT_NE(quiet.out.find("Contrast: 5\n"), std::string::npos);
+    EXPECT_NE(quiet.out.find("inputs:"), std::string::npos);
+    EXPECT_GT(kept, 3);
+}
+
 TEST(Keys, EveryKeyIsSafe)
 {
     std::string script = "wait 200\n";
@@ -130,6 +175,9 @@ TEST(Startup, PowerOffWhileWaitingOnUsbEndsTheProgram)
 {
     HeadlessResult r = run_headless("wait 100\npower-off\nwait 100\nprint inputs\n", "");
     EXPECT_EQ(r.status, 0);
+    // one line that names the folder
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("/filesystem/devo10' (No such file or directory)"), std::string::npos) << r.err;
     EXPECT_EQ(lines_starting(r.out, "inputs:"), "");
     EXPECT_EQ(r.out.find("Contrast"), std::string::npos);
 }
@@ -218,6 +266,36 @@ TEST(PowerOff, ShutdownTuneHoldsTheExitFor700Ms)
         int expected = music ? 2 : 0;
         std::string printed = lines_starting(r.out, "inputs:");
         EXPECT_EQ((int)std::count(printed.begin(), printed.end(), '\n'), expected) << "music_shutdown=" << music;
+    }
+}
+
+// The firmware carries out a power-off or a critical battery on its next pass: a script
+// that ends right after one still runs until the save is done.
+TEST(ScriptEnd, LastCommandTakesEffect)
+{
+    const struct {
+        const char *script;
+        bool saved;
+    } cases[] = {
+        {"wait 300\npower-off\n", true},
+        {"wait 300\npower-off\nprint inputs\n", true},
+        {"wait 300\npower-off\nwait 1\n", true},
+        {"wait 300\nbattery 3800\n", true},
+        {"wait 300\n", false},
+        {"wait 300\nbattery 4200\n", false},
+    };
+    for (const auto &c : cases) {
+        std::string dir = make_temp_dir();
+        copy_shipped_data(dir);
+        std::string model = dir + "/filesystem/devo10/models/model1.ini";
+        write_file(model, "");  // nameless: the loader names it, so it counts as changed
+        HeadlessResult r = run_headless(c.script, dir);
+        EXPECT_EQ(r.status, 0) << c.script;
+        std::string text = read_file(model);
+        if (c.saved)
+            EXPECT_NE(text.find("name=Model1"), std::string::npos) << c.script << text;
+        else
+            EXPECT_EQ(text, "") << c.script;
     }
 }
 

@@ -3,7 +3,9 @@
 #include "tests/support/headless.h"
 #include "tests/support/test_base.h"
 #include "host/telemetry_panel.h"
+#include <chrono>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -53,19 +55,28 @@ protected:
         TestBase::SetUp();
         if (!have("Xvfb") || !have("xdotool") || !have("import") || !have("xwininfo"))
             GTEST_SKIP() << "Xvfb, xdotool, xwininfo or import missing";
-        int display = 100 + getpid() % 800;
-        env = "DISPLAY=:" + std::to_string(display);
+        // The server picks a free display and names it on a pipe: other test runs on the
+        // machine may hold any number we would guess.
+        int named[2];
+        ASSERT_EQ(pipe(named), 0);
         xvfb = fork();
         if (xvfb == 0) {
-            std::string d = ":" + std::to_string(display);
+            close(named[0]);
+            std::string fd = std::to_string(named[1]);
             if (!freopen("/dev/null", "w", stderr))
                 _exit(126);
-            execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                   (char *)NULL);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
+                   "-nolisten", "tcp", (char *)NULL);
             _exit(127);
         }
-        for (int i = 0; i < 100 && system((env + " xdpyinfo >/dev/null 2>&1").c_str()) != 0; i++)
-            usleep(50000);
+        close(named[1]);
+        std::string number;
+        char c;
+        while (read(named[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(named[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        env = "DISPLAY=:" + number;
         dir = make_temp_dir();
         copy_shipped_data(dir);
         write_file(dir + "/filesystem/devo10/models/model1.ini", "");  // nameless: counts as changed
@@ -84,16 +95,34 @@ protected:
         TestBase::TearDown();
     }
 
-    // The main window's id; option and option2 (if not NULL) go on the command line.
-    std::string start_program(const char *option = NULL, const char *option2 = NULL)
+    // The main window's id; option and option2 (if not NULL) go on the command line after
+    // the test's data folder.
+    std::string start_program(const char *option, const char *option2 = NULL)
     {
+        std::vector<std::string> args = {"--data", dir, option};
+        if (option2)
+            args.push_back(option2);
+        return start_program(args);
+    }
+
+    // Starts the program on the test's data folder, or with the given arguments from the
+    // directory cwd; its output goes to out.txt and err.txt in the data folder.
+    std::string start_program(std::vector<std::string> args = {}, const std::string &cwd = "")
+    {
+        if (args.empty())
+            args = {"--data", dir};
         prog = fork();
         if (prog == 0) {
             setenv("DISPLAY", env.substr(8).c_str(), 1);
-            if (!freopen((dir + "/out.txt").c_str(), "w", stdout) || !freopen("/dev/null", "w", stderr))
+            if (!freopen((dir + "/out.txt").c_str(), "w", stdout) ||
+                !freopen((dir + "/err.txt").c_str(), "w", stderr) ||
+                (!cwd.empty() && chdir(cwd.c_str()) != 0))
                 _exit(126);
-            execl(KESTRIX_BINARY, KESTRIX_BINARY, "--data", dir.c_str(), option, option2,
-                  (char *)NULL);
+            std::vector<char *> argv = {(char *)KESTRIX_BINARY};
+            for (auto &a : args)
+                argv.push_back((char *)a.c_str());
+            argv.push_back(NULL);
+            execv(KESTRIX_BINARY, argv.data());
             _exit(127);
         }
         for (int i = 0; i < 300; i++) {  // up to 15 s on a busy machine
@@ -207,7 +236,7 @@ TEST_F(Window, ShowsTheScreenAndEndsWithThePowerKey)
 
 TEST_F(Window, CloseQuestionSavesOnlyWithSaveAndExit)
 {
-    // Return is the "Exit" button, Escape the "Save & Exit" one.
+    // Return is the default button, "Save & Exit"; Escape is "Exit".
     for (const char *answer : {"Return", "Escape"}) {
         write_file(dir + "/filesystem/devo10/models/model1.ini", "");
         std::string win = start_program();
@@ -225,11 +254,80 @@ TEST_F(Window, CloseQuestionSavesOnlyWithSaveAndExit)
         key(dialog, answer);
         EXPECT_EQ(wait_exit(10000), 0) << answer;
         std::string model = read_file(dir + "/filesystem/devo10/models/model1.ini");
-        if (std::string(answer) == "Return")
+        if (std::string(answer) == "Escape")
             EXPECT_EQ(model, "") << "Exit saves nothing";
         else
             EXPECT_NE(model.find("name=Model1"), std::string::npos) << model;
     }
+}
+
+// Processor time (user + system, s) the process has used so far.
+double cpu_seconds(pid_t pid)
+{
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    size_t p = stat.rfind(')');
+    if (p == std::string::npos)
+        return -1;
+    std::istringstream in(stat.substr(p + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && in >> field; i++) {  // fields 14 and 15 of stat(5)
+        if (i == 14)
+            utime = std::stoull(field);
+        if (i == 15)
+            stime = std::stoull(field);
+    }
+    return (double)(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+TEST_F(Window, StillMainPageLeavesTheProcessorAlmostIdle)
+{
+    std::string win = start_program();
+    ASSERT_FALSE(win.empty()) << "no window appeared";
+    sleep(3);  // start-up and the first pages
+    double cpu0 = cpu_seconds(prog);
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_GE(cpu0, 0);
+    sleep(60);
+    double used = cpu_seconds(prog) - cpu0;
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // A spinning loop takes a whole core; sleeping takes a few per cent (more under the
+    // sanitizers or on a loaded machine).
+    EXPECT_LT(used / wall, 0.15) << used << " s of processor in " << wall << " s";
+    std::string before = lcd_rows(win);
+    key(win, "Return");
+    std::string after;
+    for (int i = 0; i < 20 && (after.empty() || after == before); i++) {
+        usleep(250000);
+        after = lcd_rows(win);
+    }
+    EXPECT_NE(after, before) << "the window still answers a key after the quiet minute";
+    EXPECT_FALSE(before.empty());
+}
+
+// Started by hand outside the checkout, the program uses the pilot's data folder and
+// fills it from the shipped files; --data keeps naming the start directory.
+TEST_F(Window, WithoutDataUsesThePilotsFolderFilledFromTheShippedFiles)
+{
+    std::string xdg = make_temp_dir(), elsewhere = make_temp_dir();
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    std::string win = start_program({"--seed", "1"}, elsewhere);
+    unsetenv("XDG_DATA_HOME");
+    ASSERT_FALSE(win.empty()) << "no window appeared";
+    std::string user = xdg + "/kestrix/filesystem/devo10";
+    EXPECT_EQ(read_file(user + "/tx.ini"), read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/tx.ini"));
+    EXPECT_EQ(read_file(user + "/models/model2.ini"),
+              read_file(KESTRIX_SOURCE_DIR "/filesystem/devo10/models/model2.ini"));
+    std::string out;
+    for (int i = 0; i < 60 && out.find("Contrast:") == std::string::npos; i++) {
+        usleep(100000);
+        out = read_file(dir + "/out.txt");
+    }
+    EXPECT_NE(out.find("Contrast:"), std::string::npos) << "the transmitter settings were read";
+    EXPECT_EQ(out.find("Failed to parse"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Wait Release"), std::string::npos) << "no USB screen: " << out;
+    EXPECT_EQ(read_file(dir + "/err.txt").find("data folder"), std::string::npos);
+    EXPECT_NE(access((elsewhere + "/filesystem").c_str(), F_OK), 0) << "nothing written where it started";
 }
 
 // The rows of a plain PBM (P1) as '#' and '.'.

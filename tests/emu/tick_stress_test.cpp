@@ -149,3 +149,108 @@ TEST_F(TickStress, SlotsKeepTheirPeriodWhileEveryCoreIsBusy)
     EXPECT_LT((s32)(now - CLOCK_Deadline(1)), 300) << "slot 1 fell behind";
     EXPECT_LT((s32)(now - CLOCK_Deadline(2)), 200) << "the protocol slot fell behind";
 }
+
+namespace {
+volatile u32 main_progress;  // bumped by the main thread between its sleeps
+std::atomic<u32> probes{0}, overlaps{0};
+
+// A tick that watches the main thread for 20 us: it must not move while the tick runs.
+u16 overlap_probe(void)
+{
+    u32 before = main_progress;
+    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    if (main_progress != before)
+        overlaps.fetch_add(1, std::memory_order_relaxed);
+    probes.fetch_add(1, std::memory_order_relaxed);
+    return 1;
+}
+}  // namespace
+
+// A main loop that sleeps between passes: the ticks run beside the sleeping thread, never
+// while it works, and wake it for the priority flags, not on every tick. Events arrive
+// on a file at random times, as a window's do, so some wake it while a tick runs.
+TEST_F(TickStress, SleepingMainThreadWakesForFlagsAndNeverRunsWithTheTick)
+{
+    int events[2];
+    ASSERT_EQ(pipe2(events, O_NONBLOCK), 0);
+    std::atomic<int> sending{1};
+    std::thread sender([&] {
+        u32 r = 12345;
+        while (sending.load()) {
+            r = r * 1664525u + 1013904223u;
+            std::this_thread::sleep_for(std::chrono::microseconds(100 + (r >> 24) * 4));
+            if (write(events[1], "e", 1) < 0) {
+                // full: the main thread is behind, the next one will do
+            }
+        }
+    });
+    TEST_UseVirtualHost();
+    test_host_ops.now_ms = rt_now;
+    CLOCK_Reset();
+    probes = 0;
+    overlaps = 0;
+    ASSERT_TRUE(RTCLOCK_Start());
+    CLOCK_SetMsecCallback(LOW_PRIORITY, 100);
+    CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
+    CLOCK_StartTimer(1, overlap_probe);
+    u32 d0 = CLOCK_Deadline(0);
+    u32 quiet_passes = 0, flagged = 0, event_wakes = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    auto pass = [&](int fd) {
+        for (int i = 0; i < 2000; i++)
+            main_progress = main_progress + 1;
+        if (priority_ready) {
+            flagged++;
+            priority_ready = 0;
+        }
+        return RTCLOCK_Sleep(fd, 50);
+    };
+    // First without events: only the flags wake it.
+    while (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(1)) {
+        pass(-1);
+        quiet_passes++;
+    }
+    u32 quiet_probes = probes.load(), quiet_flagged = flagged;
+    while (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(3)) {
+        if (pass(events[0])) {
+            char buf[64];
+            while (read(events[0], buf, sizeof(buf)) > 0) {
+            }
+            event_wakes++;
+        }
+    }
+    RTCLOCK_Stop();
+    sending.store(0);
+    sender.join();
+    close(events[0]);
+    close(events[1]);
+    EXPECT_EQ(overlaps.load(), 0u) << "the main thread ran while a tick did";
+    EXPECT_GT(probes.load(), 750u) << "the tick kept running beside the sleeping thread";
+    EXPECT_GT(CLOCK_Deadline(0) - d0, 150u) << "slot 0 kept running";
+    EXPECT_GT(event_wakes, 1000u) << "events woke the sleep";
+    EXPECT_LT(quiet_passes, quiet_probes / 2) << "woken by every tick";
+    EXPECT_GT(quiet_flagged, quiet_passes / 2) << "most quiet wakes bring a flag";
+}
+
+TEST_F(TickStress, SleepEndsWhenItsFileIsReadyOrAfterItsTimeout)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    auto ms_of = [](auto fn) {
+        auto t0 = std::chrono::steady_clock::now();
+        int r = fn();
+        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        return std::make_pair(r, ms);
+    };
+    auto idle = ms_of([&] { return RTCLOCK_Sleep(fds[0], 30); });
+    EXPECT_EQ(idle.first, 0);
+    EXPECT_GE(idle.second, 29.0) << "nothing woke it before its timeout";
+    ASSERT_EQ(write(fds[1], "k", 1), 1);
+    auto ready = ms_of([&] { return RTCLOCK_Sleep(fds[0], 5000); });
+    EXPECT_EQ(ready.first, 1);
+    EXPECT_LT(ready.second, 1000.0);
+    close(fds[0]);
+    close(fds[1]);
+}

@@ -11,13 +11,6 @@
 #include <stdio.h>
 #include <unistd.h>
 
-int GuiTest::windows;
-
-namespace {
-HostOps counting_host;
-void count_window(void) { GuiTest::windows++; }
-}  // namespace
-
 void GuiTest::SetUp()
 {
     TestBase::SetUp();
@@ -26,9 +19,6 @@ void GuiTest::SetUp()
     ASSERT_EQ(0, chdir(KESTRIX_SOURCE_DIR "/filesystem/devo10"));
     now = 1000000000u;
     HEADLESS_SetClock(now);
-    counting_host = *host;
-    counting_host.flush = count_window;  // once per sink window
-    host = &counting_host;
     console([] { CONFIG_ReadDisplay(); });
     GUI_HandleButtons(1);
     LCD_Clear(0);

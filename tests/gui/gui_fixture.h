@@ -6,6 +6,7 @@
 #include "core/hardware.h"
 #include "core/model.h"
 #include "core/common.h"
+#include "emu/emu.h"
 #include "tests/support/test_base.h"
 #include <string>
 #include <vector>
@@ -24,11 +25,8 @@ protected:
     std::vector<int> heard();
     // Clears the screen and draws every object, as start-up does.
     void draw();
-    // Sink windows opened while fn runs (each costs the window an event check and flush).
+    // Sink windows opened while fn runs.
     template <class F> int windows_of(F fn);
-
-public:
-    static int windows;
 
 private:
     std::string old_cwd;
@@ -37,7 +35,7 @@ private:
 
 template <class F> int GuiTest::windows_of(F fn)
 {
-    windows = 0;
+    u32 before = gui.draw_windows;
     fn();
-    return windows;
+    return (int)(gui.draw_windows - before);
 }

@@ -37,6 +37,7 @@ void reset_hardware(void)
 {
     host = &HOST_Headless;
     host_tick = ALARMhandler;  // as the program connects it
+    host_tick_flags = &priority_ready;
     EMU_StickOfFunction = MIXER_MapChannel;
     HEADLESS_SetDriver(NULL);
     HEADLESS_SetClock(1000000000u);

@@ -22,6 +22,7 @@ void TEST_UseVirtualHost(u32 start_ms)
     test_host_ops = defaults;
     host = &test_host_ops;
     host_tick = ALARMhandler;
+    host_tick_flags = &priority_ready;
     CLOCK_Reset();
 }
 
