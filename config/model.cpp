@@ -81,6 +81,9 @@ u8 CONFIG_ReadModel(u8 model_num)
         MIXER_AdjustForProtocol();
     TIMER_Init();
     MIXER_RegisterTrimButtons();
+    // What the file means with its unset options filled in: the protocol writes them
+    // at its start, and that is no edit of the pilot's.
+    PROTOCOL_FillOptionDefaults();
     crc32 = Crc(&Model, sizeof(Model));
     loaded = 1;
     if (Model.name[0] == '\0')

@@ -1,6 +1,6 @@
 // The thin host layer below the hardware functions: the window back end (FLTK, PortAudio,
 // real-time clock) or the headless one (in-memory LCD, virtual clock, recorder, driven
-// by the program's script).
+// by the program's script); the browser program has a third (emu/web/host_web.h).
 #pragma once
 #include "core/common.h"
 

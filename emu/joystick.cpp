@@ -170,17 +170,12 @@ void apply(Device &d)
 std::string read_mapping(void)
 {
     std::string path = mapping_file.empty() ? SETTINGS_DataPath(JOYMAP_FILE) : mapping_file;
-    FILE *in = FS_OpenRead(path.c_str());
-    if (!in) {  // an unreadable file is named on the console and never written over
+    std::string text;
+    if (!SETTINGS_ReadFile(path, &text)) {  // an unreadable file is named, never written over
         if (!FS_Exists(path.c_str()) && SETTINGS_WriteFile(path, JOYMAP_DEFAULT_TEXT))
             CONSOLE_Printf("Joystick mapping: wrote the defaults to %s\n", path.c_str());
         return JOYMAP_DEFAULT_TEXT;
     }
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof(buf), in)) > 0;)
-        text.append(buf, n);
-    fclose(in);
     return text;
 }
 

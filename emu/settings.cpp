@@ -29,23 +29,17 @@ void load(void)
         return;
     loaded = true;
     lines.clear();
-    FILE *in = FS_OpenRead(file_path().c_str());
-    if (!in)
+    std::string text;
+    if (!SETTINGS_ReadFile(file_path(), &text))
         return;
-    std::string line;
-    for (int c; (c = getc(in)) != EOF;) {
-        if (c != '\n') {
-            line += (char)c;
-            continue;
-        }
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);
-        line.clear();
+        at = end == std::string::npos ? text.size() : end + 1;
     }
-    if (!line.empty())
-        lines.push_back(line);
-    fclose(in);
 }
 
 std::string trim(const std::string &s)
@@ -101,6 +95,19 @@ bool write_all(void)
     return SETTINGS_WriteFile(file_path(), text);
 }
 }  // namespace
+
+bool SETTINGS_ReadFile(const std::string &path, std::string *text)
+{
+    text->clear();
+    FILE *in = FS_OpenRead(path.c_str());
+    if (!in)
+        return false;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof(buf), in)) > 0;)
+        text->append(buf, n);
+    fclose(in);
+    return true;
+}
 
 // Through a new temporary file; the old file stays on any failure.
 bool SETTINGS_WriteFile(const std::string &path, const std::string &text)

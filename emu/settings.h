@@ -24,6 +24,10 @@ int SETTINGS_GetInt(const char *section, const char *key, int fallback);
 bool SETTINGS_Set(const char *section, const char *key, const std::string &value);
 bool SETTINGS_SetInt(const char *section, const char *key, int value);
 
+// The whole file at path, read as every data file is (FS_OpenRead: a plain file only, and
+// one that exists but cannot be read is named once and never written over); false when
+// it is missing or cannot be read.
+bool SETTINGS_ReadFile(const std::string &path, std::string *text);
 // Replaces the file at path with text the same way (temporary file, sync, rename); false
 // with one console line when that fails.
 bool SETTINGS_WriteFile(const std::string &path, const std::string &text);

@@ -5,7 +5,7 @@
 #include <math.h>
 #include <string.h>
 #include <strings.h>
-#include <fstream>
+#include <sstream>
 
 std::vector<LogColumnName> logcol_extra;
 
@@ -100,7 +100,9 @@ void add_problem(std::vector<std::string> *problems, int line, const std::string
 void LOGCOL_Load(const std::string &path, std::vector<std::string> *problems)
 {
     logcol_extra.clear();
-    std::ifstream in(path);
+    std::string text;
+    SETTINGS_ReadFile(path, &text);  // a FIFO or device there is refused, never waited on
+    std::istringstream in(text);
     std::string line, section;
     for (int lineno = 1; std::getline(in, line); lineno++) {
         if (!line.empty() && line.back() == '\r')

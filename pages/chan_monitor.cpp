@@ -151,4 +151,4 @@ void PAGE_ChantestEvent(void)
     }
 }
 
-void PAGE_ChantestExit(void) {}
+

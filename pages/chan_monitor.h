@@ -27,4 +27,3 @@ void PAGE_ChantestInit(int page);
 // Opens the channel view from another page.
 void PAGE_ChantestModal(void (*return_init)(int page), int page);
 void PAGE_ChantestEvent(void);
-void PAGE_ChantestExit(void);

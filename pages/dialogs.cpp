@@ -7,6 +7,7 @@
 #include "mixer/channel_order.h"
 #include "mixer/inputs.h"
 #include "protocol/protocol.h"
+#include "services/dialog_hook.h"
 #include "services/timer.h"
 #include <stdio.h>
 #include <string.h>
@@ -163,7 +164,6 @@ static void invalid_stdmixer_cb(u8 result, void *data)
     closed();
     if (result != 1)
         return;
-    PAGE_RemoveHeader();
     memset(Model.mixers, 0, sizeof(Model.mixers));
     CONFIG_ReadTemplate("heli_std.ini");
     if (data)
@@ -229,10 +229,18 @@ void PAGE_ShowResetPermTimerDialog(void *object, int index)
 
 const char *PAGE_DialogText(void) { return dialog_open() ? dlgstr : NULL; }
 
+static const struct DialogHook page_dialogs = {
+    PAGE_ShowSafetyDialog, PAGE_ShowBindingDialog, PAGE_CloseBindingDialog,
+    PAGE_ShowLowBattDialog,
+};
+
+void DIALOG_Init(void) { SYSDLG_Register(&page_dialogs); }
+
 void DIALOG_Reset(void)
 {
     dialog = NULL;
     dlgstr[0] = 0;
     current_selected_obj = NULL;
     disable_safety = 0;
+    DIALOG_Init();  // tests drive the radio and battery without PAGE_Init
 }

@@ -33,5 +33,7 @@ void PAGE_ShowResetPermTimerDialog(void *object, int index);
 
 // The open system dialog's text, or NULL when none is open (print gui, tests).
 const char *PAGE_DialogText(void);
+// Registers these dialogs as the ones the radio and the battery watch ask for.
+void DIALOG_Init(void);
 // Tests: no dialog, nothing remembered, the safety dialog allowed.
 void DIALOG_Reset(void);

@@ -259,7 +259,6 @@ void PAGE_MainLayoutInit(int page)
     show_config();
 }
 
-void PAGE_MainLayoutEvent(void) {}
 // An element left on "Delete" was not deleted: it keeps no source, as the file reads it.
 void PAGE_MainLayoutExit(void)
 {

@@ -18,7 +18,6 @@ struct layout_page {
 };
 
 void PAGE_MainLayoutInit(int page);
-void PAGE_MainLayoutEvent(void);
 void PAGE_MainLayoutExit(void);
 // Number of element `index` among the elements of its kind (the trim bars are one kind).
 int elem_abs_to_rel(int index);

@@ -324,4 +324,4 @@ void PAGE_MainEvent(void)
     check_voltage();
 }
 
-void PAGE_MainExit(void) {}
+

@@ -29,7 +29,6 @@ struct main_page {
 
 void PAGE_MainInit(int page);
 void PAGE_MainEvent(void);
-void PAGE_MainExit(void);
 
 // Box of element i; false for an unused element (y = 0) or an unknown type.
 int GetWidgetLoc(const struct Element *elem, u16 *x, u16 *y, u16 *w, u16 *h);

@@ -111,7 +111,7 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     return 1;
 }
 
-static u8 menu_action_cb(u32 buttons, u8 flags, void *data)
+u8 PAGE_MenuAction(u32 buttons, u8 flags, void *data)
 {
     (void)data;
     if (flags & BUTTON_RELEASE)
@@ -127,9 +127,6 @@ static u8 menu_action_cb(u32 buttons, u8 flags, void *data)
 
 void PAGE_MenuInit(int page)
 {
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(menu_action_cb);
-    PAGE_RemoveAllObjects();
     if (page != -1)
         menu_type_flag = (u8)page;
     PAGE_ShowHeader(MENU_Title());

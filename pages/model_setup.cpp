@@ -442,8 +442,6 @@ void PAGE_ModelInit(int page)
     GUI_SetSelected(GUI_ShowScrollableRowOffset(&objs->scrollable, current_selected));
 }
 
-void PAGE_ModelEvent(void) {}
-
 void MODELPAGE_Reset(void)
 {
     current_selected = 0;

@@ -25,7 +25,6 @@ struct model_page {
 };
 
 void PAGE_ModelInit(int page);
-void PAGE_ModelEvent(void);
 void PAGE_ModelExit(void);
 void MODELPAGE_Config(void);   // helicopter swash sub-page
 void MODELPROTO_Config(void);  // protocol options sub-page

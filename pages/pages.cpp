@@ -15,31 +15,38 @@ struct gui_objs_t gui_objs;
 union pagemem_t pagemem;
 
 const struct page pages[PAGEID_LAST] = {
-    {PAGE_MainInit, PAGE_MainEvent, PAGE_MainExit, "Main page"},
-    {PAGE_MenuInit, NULL, PAGE_MenuExit, ""},
-    {PAGE_ReverseInit, NULL, NULL, "Reverse"},
-    {PAGE_DrExpInit, PAGE_CurvesEvent, NULL, "D/R & Exp"},
-    {PAGE_SubtrimInit, NULL, NULL, "Subtrim"},
-    {PAGE_TravelAdjInit, NULL, PAGE_TravelAdjExit, "Travel adjust"},
-    {PAGE_ThroCurvesInit, PAGE_CurvesEvent, NULL, "Throttle curves"},
-    {PAGE_PitCurvesInit, PAGE_CurvesEvent, NULL, "Pitch curves"},
-    {PAGE_ThroHoldInit, NULL, NULL, "Throttle hold"},
-    {PAGE_GyroSenseInit, NULL, NULL, "Gyro sense"},
-    {PAGE_SwashInit, NULL, NULL, "Swash"},
-    {PAGE_FailSafeInit, NULL, NULL, "Fail-safe"},
-    {PAGE_SwitchAssignInit, NULL, NULL, "Switch assignment"},
-    {PAGE_MixerInit, PAGE_MixerEvent, NULL, "Mixer"},
-    {PAGE_ModelInit, PAGE_ModelEvent, PAGE_ModelExit, "Model setup"},
-    {PAGE_TimerInit, PAGE_TimerEvent, PAGE_TimerExit, "Timers"},
-    {PAGE_TelemconfigInit, PAGE_TelemconfigEvent, PAGE_TelemconfigExit, "Telemetry config"},
-    {PAGE_TrimInit, PAGE_TrimEvent, PAGE_TrimExit, "Trims"},
-    {PAGE_MainLayoutInit, PAGE_MainLayoutEvent, PAGE_MainLayoutExit, "Main page config"},
-    {PAGE_TxConfigureInit, PAGE_TxConfigureEvent, NULL, "Transmitter config"},
-    {PAGE_TelemtestInit, PAGE_TelemtestEvent, NULL, "Telemetry monitor"},
-    {PAGE_ChantestInit, PAGE_ChantestEvent, PAGE_ChantestExit, "Channel monitor"},
-    {PAGE_USBInit, PAGE_USBEvent, PAGE_USBExit, "USB"},
-    {PAGE_AboutInit, NULL, NULL, "About " KESTRIX_NAME},
-    {PAGE_SplashInit, PAGE_SplashEvent, PAGE_SplashExit, "Welcome"},
+    // Pages that rebuild themselves from inside (sub-pages, editors) set up on their own.
+    {PAGE_MainInit, PAGE_MainEvent, NULL, "Main page", NULL, NULL, NULL},
+    {PAGE_MenuInit, NULL, PAGE_MenuExit, "", PAGE_MenuAction, NULL, NULL},
+    {PAGE_ReverseInit, NULL, NULL, "Reverse", PAGE_ExitToMenuCB, "Reverse", NULL},
+    {PAGE_DrExpInit, PAGE_CurvesEvent, NULL, "D/R & Exp", NULL, NULL, NULL},
+    {PAGE_SubtrimInit, NULL, NULL, "Subtrim", PAGE_ExitToMenuCB, "Sub-trim", NULL},
+    {PAGE_TravelAdjInit, NULL, NULL, "Travel adjust", PAGE_ExitToMenuCB, "",
+     &gui_objs.u.stdtravel.scrollable},
+    {PAGE_ThroCurvesInit, PAGE_CurvesEvent, NULL, "Throttle curves", NULL, NULL, NULL},
+    {PAGE_PitCurvesInit, PAGE_CurvesEvent, NULL, "Pitch curves", NULL, NULL, NULL},
+    {PAGE_ThroHoldInit, NULL, NULL, "Throttle hold", PAGE_ExitToMenuCB, "Throttle hold", NULL},
+    {PAGE_GyroSenseInit, NULL, NULL, "Gyro sense", NULL, NULL, NULL},
+    {PAGE_SwashInit, NULL, NULL, "Swash", PAGE_ExitToMenuCB, "SwashType", NULL},
+    {PAGE_FailSafeInit, NULL, NULL, "Fail-safe", PAGE_ExitToMenuCB, "Fail-safe", NULL},
+    {PAGE_SwitchAssignInit, NULL, NULL, "Switch assignment", PAGE_SwitchAssignAction,
+     "Press ENT to change", NULL},
+    {PAGE_MixerInit, PAGE_MixerEvent, NULL, "Mixer", NULL, NULL, NULL},
+    {PAGE_ModelInit, NULL, PAGE_ModelExit, "Model setup", NULL, NULL, NULL},
+    {PAGE_TimerInit, PAGE_TimerEvent, NULL, "Timers", PAGE_TimerAction, "Timers",
+     &gui_objs.u.timer.scrollable},
+    // the header only above the list: without telemetry the page is a message
+    {PAGE_TelemconfigInit, NULL, NULL, "Telemetry config", PAGE_TelemconfigAction, NULL,
+     &gui_objs.u.telemconfig.scrollable},
+    {PAGE_TrimInit, NULL, PAGE_TrimExit, "Trims", NULL, NULL, NULL},
+    {PAGE_MainLayoutInit, NULL, PAGE_MainLayoutExit, "Main page config", NULL, NULL, NULL},
+    {PAGE_TxConfigureInit, PAGE_TxConfigureEvent, NULL, "Transmitter config", NULL, NULL, NULL},
+    {PAGE_TelemtestInit, PAGE_TelemtestEvent, NULL, "Telemetry monitor", NULL, NULL, NULL},
+    {PAGE_ChantestInit, PAGE_ChantestEvent, NULL, "Channel monitor", NULL, NULL, NULL},
+    {PAGE_USBInit, NULL, PAGE_USBExit, "USB", NULL, NULL, NULL},
+    {PAGE_AboutInit, NULL, NULL, "About " KESTRIX_NAME, PAGE_AboutAction,
+     "About " KESTRIX_NAME, NULL},
+    {PAGE_SplashInit, PAGE_SplashEvent, NULL, "Welcome", PAGE_SplashAction, NULL, NULL},
 };
 
 static u8 cur_page;            // PageID shown
@@ -49,6 +56,7 @@ static ButtonCallback ActionCB;  // the current page's button handler, or NULL
 static u8 quick_page_enabled;  // long Up/Down cycles the quick pages
 static struct ButtonAction page_action;
 static struct guiLabel headerLabel;
+static u16 remembered_row[PAGEID_LAST];  // selected row of each page's remembered list
 
 #define NAV_BUTTONS (CHAN_ButtonMask(BUT_LEFT) | CHAN_ButtonMask(BUT_RIGHT) | \
                      CHAN_ButtonMask(BUT_DOWN) | CHAN_ButtonMask(BUT_UP) | \
@@ -70,6 +78,7 @@ void PAGE_Init(void)
     modal = 0;
     PAGE_RemoveAllObjects();
     ActionCB = NULL;
+    DIALOG_Init();
     BUTTON_RegisterCallback(&page_action, NAV_BUTTONS,
                             BUTTON_PRESS | BUTTON_RELEASE | BUTTON_LONGPRESS | BUTTON_PRIORITY,
                             page_dispatch, NULL);
@@ -91,7 +100,14 @@ void PAGE_ChangeByID(enum PageID id, int argument)
     else if (pages[id].init == PAGE_MenuInit)
         quick_page_enabled = 0;
     PAGE_RemoveAllObjects();
-    pages[id].init(argument);
+    const struct page *p = &pages[id];
+    ActionCB = p->action;
+    if (p->title)
+        PAGE_ShowHeader(p->title);
+    p->init(argument);
+    // the splash page may have passed straight on to the main page
+    if (p->remember && cur_page == id && (p->remember->header.flags & OBJ_IN_USE))
+        GUI_SetSelected(GUI_ShowScrollableRowOffset(p->remember, remembered_row[id]));
 }
 
 void PAGE_Event(void)
@@ -102,6 +118,9 @@ void PAGE_Event(void)
 
 void PAGE_Exit(void)
 {
+    struct guiScrollable *list = pages[cur_page].remember;
+    if (list && (list->header.flags & OBJ_IN_USE))
+        remembered_row[cur_page] = (u16)GUI_ScrollableGetObjRowOffset(list, GUI_GetSelected());
     if (pages[cur_page].exit)
         pages[cur_page].exit();
 }
@@ -147,20 +166,6 @@ void PAGE_ShowHeader(const char *title)
 {
     PAGE_ShowHeaderWithHeight(title, Display.styles[STYLE_DEFAULT].font, LCD_WIDTH, 12);
 }
-
-void PAGE_ShowHeader_ExitOnly(const char *title, void (*callback)(guiObject_t *, const void *))
-{
-    (void)title;
-    (void)callback;
-}
-
-void PAGE_ShowHeader_SetLabel(const char *(*label_cb)(guiObject_t *, const void *), void *data)
-{
-    (void)label_cb;
-    (void)data;
-}
-
-void PAGE_RemoveHeader(void) {}
 
 void PAGE_RemoveAllObjects(void)
 {
@@ -289,6 +294,7 @@ void PAGE_Reset(void)
     quick_page_enabled = 0;
     memset(&gui_objs, 0, sizeof(gui_objs));
     memset(&pagemem, 0, sizeof(pagemem));
+    memset(remembered_row, 0, sizeof(remembered_row));
     MENU_Reset();
     DIALOG_Reset();
     SPLASH_Reset();
@@ -296,7 +302,6 @@ void PAGE_Reset(void)
     MODELPAGE_Reset();
     MIXPAGE_Reset();
     TXCONFIG_Reset();
-    TIMERPAGE_Reset();
     TRIMPAGE_Reset();
     TELEMPAGE_Reset();
     LAYOUTPAGE_Reset();

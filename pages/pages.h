@@ -33,12 +33,17 @@ enum PageID {
     PAGEID_SPLASH, PAGEID_LAST
 };
 
-// One row of the page table; event and exit may be NULL.
+// One row of the page table. The page change installs action as the page's button
+// handler and shows title as its header before init builds the page; the selected row of
+// remember is kept from one visit to the next. Everything after pageName may be NULL.
 struct page {
     void (*init)(int page);
     void (*event)(void);
     void (*exit)(void);
     const char *pageName;
+    ButtonCallback action;
+    const char *title;
+    struct guiScrollable *remember;
 };
 extern const struct page pages[PAGEID_LAST];
 
@@ -111,12 +116,9 @@ void PAGE_SetActionCB(ButtonCallback callback);
 // Button handler of pages with no keys of their own: Exit goes back to the menu, releases
 // are taken, other presses are left to the page's objects.
 u8 PAGE_ExitToMenuCB(u32 buttons, u8 flags, void *data);
-// Title label across the top; the other header operations draw nothing on this screen.
+// Title label across the top.
 void PAGE_ShowHeader(const char *title);
 void PAGE_ShowHeaderWithHeight(const char *title, u8 font, u8 width, u8 height);
-void PAGE_ShowHeader_ExitOnly(const char *title, void (*callback)(guiObject_t *obj, const void *data));
-void PAGE_ShowHeader_SetLabel(const char *(*label_cb)(guiObject_t *obj, const void *data), void *data);
-void PAGE_RemoveHeader(void);
 // Removes every object, clears gui_objs and ends a long press in progress.
 void PAGE_RemoveAllObjects(void);
 // Long Up / Down cycles the quick pages (true when consumed).
@@ -142,6 +144,7 @@ void PAGE_SaveMixerSetup(u8 channel, const struct Limit *limit, u8 tmpl,
 // model menu, 17 the transmitter menu.
 void PAGE_MenuInit(int page);
 void PAGE_MenuExit(void);
+u8 PAGE_MenuAction(u32 buttons, u8 flags, void *data);
 
 // For tests: forget every page's and the manager's state, as before PAGE_Init.
 void PAGE_Reset(void);

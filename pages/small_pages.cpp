@@ -15,7 +15,7 @@
 
 static u32 time;  // ms at which the welcome page ends; 0 until it is shown
 
-static u8 splash_action_cb(u32 buttons, u8 flags, void *data)
+u8 PAGE_SplashAction(u32 buttons, u8 flags, void *data)
 {
     (void)buttons;
     (void)flags;
@@ -32,8 +32,6 @@ void PAGE_SplashInit(int page)
         return;
     }
     struct splash_obj *gui = &gui_objs.u.splash;
-    PAGE_RemoveAllObjects();
-    PAGE_SetActionCB(splash_action_cb);
     u16 w, h;
     if (LCD_ImageDimensions(SPLASH_FILE, &w, &h) && w <= SPLASH_MAX_W && h <= SPLASH_MAX_H)
         GUI_CreateImage(&gui->image, (LCD_WIDTH - w) / 2, (52 - h) / 2, w, h, SPLASH_FILE);
@@ -52,11 +50,9 @@ void PAGE_SplashEvent(void)
         PAGE_ChangeByID(PAGEID_MAIN, 0);
 }
 
-void PAGE_SplashExit(void) {}
-
 void SPLASH_Reset(void) { time = 0; }
 
-static u8 about_action_cb(u32 buttons, u8 flags, void *data)
+u8 PAGE_AboutAction(u32 buttons, u8 flags, void *data)
 {
     (void)data;
     if ((flags & (BUTTON_PRESS | BUTTON_LONGPRESS)) && (buttons & CHAN_ButtonMask(BUT_EXIT)))
@@ -68,9 +64,6 @@ void PAGE_AboutInit(int page)
 {
     (void)page;
     struct about_obj *gui = &gui_objs.u.about;
-    PAGE_RemoveAllObjects();
-    PAGE_ShowHeader(pages[PAGEID_ABOUT].pageName);
-    PAGE_SetActionCB(about_action_cb);
     const struct LabelDesc *def = &Display.styles[STYLE_DEFAULT];
     GUI_CreateLabelBox(&gui->home, 0, 15, LCD_WIDTH, 12, def, NULL, NULL, KESTRIX_HOME);
     GUI_CreateLabelBox(&gui->fw, 0, 30, LCD_WIDTH, 12, def, NULL, NULL,
@@ -130,7 +123,5 @@ void PAGE_USBInit(int page)
     BUTTON_RegisterCallback(&usb_enter_action, CHAN_ButtonMask(BUT_ENTER),
                             BUTTON_PRESS | BUTTON_RELEASE, usb_enter_cb, NULL);
 }
-
-void PAGE_USBEvent(void) {}
 
 void PAGE_USBExit(void) { BUTTON_UnregisterCallback(&usb_enter_action); }

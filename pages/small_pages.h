@@ -22,10 +22,10 @@ struct usb_obj {
 
 void PAGE_SplashInit(int page);
 void PAGE_SplashEvent(void);
-void PAGE_SplashExit(void);
+u8 PAGE_SplashAction(u32 buttons, u8 flags, void *data);
 void PAGE_AboutInit(int page);
+u8 PAGE_AboutAction(u32 buttons, u8 flags, void *data);
 void PAGE_USBInit(int page);
-void PAGE_USBEvent(void);
 void PAGE_USBExit(void);
 
 // Tests: the splash page may run again.

@@ -22,7 +22,6 @@
 
 static struct std_page *const mp = &pagemem.std_page;
 
-static u16 current_selected;                  // Travel adjust: row offset of the selection
 static u8 switch_idx[SWITCHFUNC_LAST];        // Switch assignment: the working copy
 
 static int channel_of(const void *data) { return (int)(intptr_t)data; }
@@ -85,9 +84,9 @@ static const char *set_failsafe_cb(guiObject_t *obj, int dir, void *data)
     return text("%d", l->failsafe);
 }
 
-static const struct StdPageDefs reverse_defs = {"Reverse", reverse_cb, NULL};
-static const struct StdPageDefs subtrim_defs = {"Sub-trim", subtrim_cb, NULL};
-static const struct StdPageDefs failsafe_defs = {"Fail-safe", set_failsafe_cb, toggle_failsafe_cb};
+static const struct StdPageDefs reverse_defs = {reverse_cb, NULL};
+static const struct StdPageDefs subtrim_defs = {subtrim_cb, NULL};
+static const struct StdPageDefs failsafe_defs = {set_failsafe_cb, toggle_failsafe_cb};
 
 static u8 chan_row_cb(int absrow, int relrow, int y, void *data)
 {
@@ -111,10 +110,6 @@ static guiObject_t *chan_getobj_cb(int relrow, int col, void *data)
 void STANDARD_Init(const struct StdPageDefs *defs)
 {
     struct stdchan_obj *gui = &gui_objs.u.stdchan;
-    PAGE_SetActionCB(PAGE_ExitToMenuCB);
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
-    PAGE_ShowHeader(defs->title);
     GUI_CreateScrollable(&gui->scrollable, 0, LIST_Y, LCD_WIDTH, LIST_H, ROW_H, Model.num_channels,
                          chan_row_cb, chan_getobj_cb, NULL, (void *)defs);
     GUI_SetSelected(GUI_ShowScrollableRowOffset(&gui->scrollable, 0));
@@ -201,22 +196,10 @@ void PAGE_TravelAdjInit(int page)
 {
     (void)page;
     struct stdtravel_obj *gui = &gui_objs.u.stdtravel;
-    PAGE_SetActionCB(PAGE_ExitToMenuCB);
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
-    PAGE_ShowHeader("");
     GUI_CreateLabelBox(&gui->down_label, 52, 0, 35, 12, def_style(), NULL, NULL, "Down");
     GUI_CreateLabelBox(&gui->up_label, 90, 0, 35, 12, def_style(), NULL, NULL, "Up");
     GUI_CreateScrollable(&gui->scrollable, 0, LIST_Y, LCD_WIDTH, LIST_H, ROW_H, Model.num_channels,
                          travel_row_cb, travel_getobj_cb, NULL, NULL);
-    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gui->scrollable, current_selected));
-}
-
-void PAGE_TravelAdjExit(void)
-{
-    struct stdtravel_obj *gui = &gui_objs.u.stdtravel;
-    if (gui->scrollable.header.flags & OBJ_IN_USE)
-        current_selected = (u16)GUI_ScrollableGetObjRowOffset(&gui->scrollable, GUI_GetSelected());
 }
 
 // ---- Throttle hold -----------------------------------------------------------------
@@ -257,10 +240,6 @@ void PAGE_ThroHoldInit(int page)
 {
     (void)page;
     struct stdhold_obj *gui = &gui_objs.u.stdhold;
-    PAGE_SetActionCB(PAGE_ExitToMenuCB);
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
-    PAGE_ShowHeader("Throttle hold");
     GUI_CreateLabelBox(&gui->hold_label, 0, 13, 0, 12, def_style(), NULL, NULL, "Thr hold");
     GUI_CreateTextSelectPlate(&gui->hold, 75, 13, 40, 12, def_style(), NULL, throhold_cb, NULL);
     GUI_CreateLabelBox(&gui->pos_label, 0, 26, 0, 12, def_style(), NULL, NULL, "Hold position");
@@ -317,7 +296,7 @@ static void save_changes(void)
     STDMIXER_SaveSwitches();
 }
 
-static u8 switch_action_cb(u32 buttons, u8 flags, void *data)
+u8 PAGE_SwitchAssignAction(u32 buttons, u8 flags, void *data)
 {
     if ((flags & (BUTTON_PRESS | BUTTON_LONGPRESS)) && (buttons & CHAN_ButtonMask(BUT_ENTER))) {
         MUSIC_Play(MUSIC_SAVING);
@@ -331,13 +310,9 @@ void PAGE_SwitchAssignInit(int page)
 {
     (void)page;
     struct stdswitch_obj *gui = &gui_objs.u.stdswitch;
-    PAGE_SetActionCB(switch_action_cb);
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
     STDMIXER_InitSwitches();
     for (int i = 0; i < SWITCHFUNC_LAST; i++)
         switch_idx[i] = (u8)INPUT_GetFirstSwitch(SRC_NUM(mapped_std_channels.switches[i]));
-    PAGE_ShowHeader("Press ENT to change");
     GUI_CreateScrollable(&gui->scrollable, 0, LIST_Y, LCD_WIDTH, LIST_H, ROW_H, SWITCHFUNC_LAST,
                          switch_row_cb, switch_getobj_cb, NULL, NULL);
     GUI_SetSelected(GUI_ShowScrollableRowOffset(&gui->scrollable, 0));
@@ -345,6 +320,5 @@ void PAGE_SwitchAssignInit(int page)
 
 void STDCHAN_Reset(void)
 {
-    current_selected = 0;
     memset(switch_idx, 0, sizeof(switch_idx));
 }

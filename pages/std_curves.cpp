@@ -352,11 +352,8 @@ static const char *set_type_cb(guiObject_t *obj, int dir, void *data)
     static const char *const names[] = {"AIL", "ELE", "RUD"};
     u8 changed;
     drexp_type = GUI_TextSelectHelper(drexp_type, 0, 2, (s8)dir, 1, 1, &changed);
-    if (changed) {
-        PAGE_ShowHeader_SetLabel(STDMIX_TitleString,
-                                 (void *)(intptr_t)(PAGEID_DREXP | ((SWITCHFUNC_DREXP_AIL + drexp_type) << 16)));
+    if (changed)
         build_drexp();  // the type selector comes back in the same place, selected
-    }
     return names[drexp_type];
 }
 
@@ -603,14 +600,10 @@ void PAGE_SwashInit(int page)
 {
     (void)page;
     struct stdswash_obj *gui = &gui_objs.u.stdswash;
-    PAGE_SetActionCB(PAGE_ExitToMenuCB);
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
     for (int i = 0; i < 3; i++) {
         int v = Model.swashmix[i] > 100 ? 100 : Model.swashmix[i];
         swashmix[i] = (s8)((Model.swash_invert & swash_invert_bit[i]) ? -v : v);
     }
-    PAGE_ShowHeader("SwashType");
     GUI_CreateTextSelectPlate(&gui->type, 60, 0, 68, 12, style(STYLE_DEFAULT), NULL, swash_val_cb, NULL);
     static const struct {
         const char *name;

@@ -62,18 +62,6 @@ s16 STDMIX_EvalMixerCb(s16 x, const struct Mixer *mixer, s16 max, s16 min)
     return (s16)(r > max ? max : r < min ? min : r);
 }
 
-const char *STDMIX_TitleString(guiObject_t *obj, const void *data)
-{
-    (void)obj;
-    uintptr_t d = (uintptr_t)data;
-    unsigned function = (unsigned)(d >> 16) & 0xFFFF;
-    char name[INPUT_NAME_LEN];
-    unsigned sw = function < SWITCHFUNC_LAST ? mapped_std_channels.switches[function] : 0;
-    snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%s - %s", PAGE_GetName((int)(d & 0xFFFF)),
-             INPUT_SourceNameAbbrevSwitch(name, sw));
-    return mp->tmpstr;
-}
-
 void STDMIX_ShowInvalid(struct guiLabel *label, u16 y)
 {
     GUI_CreateLabelBox(label, 0, y, 0, 12, &Display.styles[STYLE_DEFAULT], NULL, NULL,

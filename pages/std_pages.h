@@ -17,7 +17,6 @@
 
 // One channel-list page (Reverse, Sub-trim, Fail-safe).
 struct StdPageDefs {
-    const char *title;
     guiValueCallback value_cb;  // data: the channel index
     guiSelectCallback press_cb; // or null
 };
@@ -97,8 +96,6 @@ const char *STDMIX_ModeName(int mode);
 int STDMIX_GetMixers(struct Mixer **out, int dest, int max);
 // One mixer's response to x (inverted source, curve, scalar, offset), clamped to min..max.
 s16 STDMIX_EvalMixerCb(s16 x, const struct Mixer *mixer, s16 max, s16 min);
-// "<page name> - <switch>": data is the page id | (switch function << 16).
-const char *STDMIX_TitleString(guiObject_t *obj, const void *data);
 // Shows only the message of a group that does not fit its switch, at (0, y).
 void STDMIX_ShowInvalid(struct guiLabel *label, u16 y);
 
@@ -109,9 +106,9 @@ void PAGE_ReverseInit(int page);
 void PAGE_SubtrimInit(int page);
 void PAGE_FailSafeInit(int page);
 void PAGE_TravelAdjInit(int page);
-void PAGE_TravelAdjExit(void);
 void PAGE_ThroHoldInit(int page);
 void PAGE_SwitchAssignInit(int page);
+u8 PAGE_SwitchAssignAction(u32 buttons, u8 flags, void *data);
 
 // ---- Curve pages ---------------------------------------------------------------------
 

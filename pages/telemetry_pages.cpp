@@ -14,7 +14,6 @@ static struct telemconfig_obj *const cgui = &gui_objs.u.telemconfig;
 static struct telemtest_obj *const tgui = &gui_objs.u.telemtest;
 static struct telemtest_page *const tp = &pagemem.telemtest;
 
-static u16 config_selected;  // row offset of the alarm page's selection, kept between visits
 
 enum { SUB_VALUES = 0, SUB_GPS, SUB_UNAVAILABLE };
 static int current_page;  // SUB_*: the monitor's sub-page
@@ -113,7 +112,7 @@ static guiObject_t *alarm_getobj_cb(int relrow, int col, void *data)
     }
 }
 
-static u8 config_action_cb(u32 button, u8 flags, void *data)
+u8 PAGE_TelemconfigAction(u32 button, u8 flags, void *data)
 {
     (void)data;
     if (exit_pressed(button, flags)) {
@@ -126,24 +125,11 @@ static u8 config_action_cb(u32 button, u8 flags, void *data)
 void PAGE_TelemconfigInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(config_action_cb);
-    PAGE_RemoveAllObjects();
     if (!check_telemetry(&cgui->msg, tp->str))
         return;
     PAGE_ShowHeader("Telemetry config");
     GUI_CreateScrollable(&cgui->scrollable, 0, 13, 128, 51, 13, NUM_TELEM_ALARMS, alarm_row_cb,
                          alarm_getobj_cb, NULL, NULL);
-    GUI_SetSelected(GUI_ShowScrollableRowOffset(&cgui->scrollable, config_selected));
-}
-
-void PAGE_TelemconfigEvent(void) {}
-
-void PAGE_TelemconfigExit(void)
-{
-    guiObject_t *sel = GUI_GetSelected();
-    if (cgui->scrollable.header.flags & OBJ_IN_USE)
-        config_selected = GUI_ScrollableGetObjRowOffset(&cgui->scrollable, sel);
 }
 
 // --- monitor ---
@@ -366,6 +352,5 @@ void PAGE_TelemtestEvent(void)
 
 void TELEMPAGE_Reset(void)
 {
-    config_selected = 0;
     current_page = SUB_VALUES;
 }

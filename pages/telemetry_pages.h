@@ -33,8 +33,7 @@ struct telemtest_page {
 };
 
 void PAGE_TelemconfigInit(int page);
-void PAGE_TelemconfigEvent(void);
-void PAGE_TelemconfigExit(void);
+u8 PAGE_TelemconfigAction(u32 button, u8 flags, void *data);
 void PAGE_TelemtestInit(int page);
 void PAGE_TelemtestEvent(void);
 // Tests: forget the file-scope state, as at start-up.

@@ -14,7 +14,6 @@
 static struct timer_obj *const gp = &gui_objs.u.timer;
 static struct timer_page *const tp = &pagemem.timer;
 
-static u16 current_selected;  // row offset restored on the next visit
 
 #define DEFAULT_STYLE (&Display.styles[STYLE_DEFAULT])
 #define MAX_START_S 5940  // 99:00
@@ -216,7 +215,7 @@ static guiObject_t *getobj_cb(int relrow, int col, void *data)
     return col >= 0 && col < n ? objs[col] : NULL;
 }
 
-static u8 action_cb(u32 button, u8 flags, void *data)
+u8 PAGE_TimerAction(u32 button, u8 flags, void *data)
 {
     (void)data;
     if ((flags & (BUTTON_PRESS | BUTTON_LONGPRESS)) && (button & CHAN_ButtonMask(BUT_EXIT))) {
@@ -229,13 +228,8 @@ static u8 action_cb(u32 button, u8 flags, void *data)
 void PAGE_TimerInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(action_cb);
-    PAGE_RemoveAllObjects();
-    PAGE_ShowHeader("Timers");
     GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 51, 52, NUM_TIMERS, row_cb, getobj_cb,
                          NULL, NULL);
-    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gp->scrollable, current_selected));
 }
 
 void PAGE_TimerEvent(void)
@@ -251,9 +245,3 @@ void PAGE_TimerEvent(void)
     }
 }
 
-void PAGE_TimerExit(void)
-{
-    current_selected = GUI_ScrollableGetObjRowOffset(&gp->scrollable, GUI_GetSelected());
-}
-
-void TIMERPAGE_Reset(void) { current_selected = 0; }

@@ -17,6 +17,4 @@ struct timer_page {
 
 void PAGE_TimerInit(int page);
 void PAGE_TimerEvent(void);
-void PAGE_TimerExit(void);
-// Tests: forget the file-scope state, as at start-up.
-void TIMERPAGE_Reset(void);
+u8 PAGE_TimerAction(u32 button, u8 flags, void *data);

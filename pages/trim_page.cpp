@@ -134,8 +134,6 @@ void PAGE_TrimInit(int page)
     show_list();
 }
 
-void PAGE_TrimEvent(void) {}
-
 void PAGE_TrimExit(void)
 {
     if (!tp->editing)

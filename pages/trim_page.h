@@ -28,7 +28,6 @@ struct trim_page {
 };
 
 void PAGE_TrimInit(int page);
-void PAGE_TrimEvent(void);
 void PAGE_TrimExit(void);
 // Tests: forget the file-scope state, as at start-up.
 void TRIMPAGE_Reset(void);

@@ -3,8 +3,8 @@
 #include "protocol/protocol.h"
 #include "core/clock.h"
 #include "core/console.h"
-#include "pages/dialogs.h"
 #include "mixer/mixer.h"
+#include "services/dialog_hook.h"
 #include "services/music.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -176,6 +176,13 @@ const char *const *PROTOCOL_GetOptions(void)
 
 void PROTOCOL_SetOptions(void) { query(PROTO_CMD_SET_OPTIONS, 0); }
 
+void PROTOCOL_FillOptionDefaults(void)
+{
+    ProtoCmdEntry cmds = table_entry(Model.protocol);
+    if (cmds)
+        cmds(PROTO_CMD_GET_OPTIONS);  // a module with defaults writes them on this request
+}
+
 u8 PROTOCOL_GetTelemetryState(void)
 {
     return (u8)query(PROTO_CMD_TELEM_STATE, PROTO_TELEM_UNSUPPORTED);
@@ -260,12 +267,12 @@ u32 PROTOCOL_Binding(void)
 void PROTOCOL_CheckDialogs(void)
 {
     if (PROTOCOL_WaitingForSafe()) {
-        PAGE_ShowSafetyDialog();
+        SYSDLG_Safety();
     } else if (PROTOCOL_Binding()) {
-        PAGE_ShowBindingDialog(proto_state & PROTO_BINDDLG);
+        SYSDLG_Binding(proto_state & PROTO_BINDDLG);
         proto_state |= PROTO_BINDDLG;
     } else if (proto_state & PROTO_BINDDLG) {
-        PAGE_CloseBindingDialog();
+        SYSDLG_CloseBinding();
         MUSIC_Play(MUSIC_DONE_BINDING);
         proto_state &= ~PROTO_BINDDLG;
     }

@@ -111,6 +111,9 @@ int PROTOCOL_DefaultNumChannels(void); // at most 12; default 12
 u32 PROTOCOL_CurrentID(void);          // default 0
 const char *const *PROTOCOL_GetOptions(void);  // default NULL
 void PROTOCOL_SetOptions(void);        // the options page changed a value
+// Has the model's protocol (loaded or not) fill in the option values it takes for unset
+// ones, as asking for its option list does.
+void PROTOCOL_FillOptionDefaults(void);
 u8 PROTOCOL_GetTelemetryState(void);   // 1 on, 0 off, 255 unsupported (default)
 
 u8 PROTOCOL_HasModule(int protocol);   // needs no chip, or its chip's port is non-zero

@@ -4,9 +4,9 @@
 #include "core/console.h"
 #include "core/hardware.h"
 #include "core/model.h"
-#include "pages/dialogs.h"
 #include "config/model.h"
 #include "config/tx.h"
+#include "services/dialog_hook.h"
 #include "services/music.h"
 
 static u8 warned;                // BATTERY_CRITICAL, BATTERY_WARNING
@@ -39,7 +39,7 @@ static void check_critical(u16 v)
         CONFIG_SaveTxIfNeeded();
         SPI_FlashBlockWriteEnable(0);
         warned |= BATTERY_CRITICAL;
-        PAGE_ShowLowBattDialog();
+        SYSDLG_LowBattery();
     } else if (v > Transmitter.batt_critical + BATTERY_HYSTERESIS_MV &&
                (warned & BATTERY_CRITICAL)) {
         warned &= ~BATTERY_CRITICAL;

@@ -1,7 +1,14 @@
 // The beeper through Web Audio: a script processor asks the firmware's tone state for
 // samples. Browsers let a page sound only after a key press or a click, so the audio
 // context is made on the first one; notes before it are not heard.
+// Also a file sync that returns at once: the data folder is in memory, and the page writes
+// it to the browser's storage itself. Emscripten's own sync would wait for IndexedDB in
+// the middle of a save, which breaks a save the page asks for while the firmware sleeps.
 mergeInto(LibraryManager.library, {
+  fd_sync: function (fd) {
+    return 0;
+  },
+
   $WebBeeper: {
     ctx: null,
     node: null,

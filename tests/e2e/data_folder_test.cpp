@@ -132,37 +132,43 @@ TEST(DataFolder, SpecialFilesInPlaceOfTheOthersDoNotHangTheProgram)
         {"media/splash.bmp", "wait 300\nkey Return\nwait 4000\nclose save\n"},
         {"models/model2.ini", kLoadModel2},  // read for the load list
         {"models/model3.ini", kLoadModel2},
+        // the emulator's own files
+        {"joystick.ini", "wait 300\njoystick attach gamepad\nwait 100\n"},
+        {"logcolumns.ini", "wait 300\nreplay " KESTRIX_SOURCE_DIR "/tests/fixtures/logs/devo.csv\n"
+                           "wait 500\n"},
     };
     for (const Case &c : cases) {
         for (Make make : {FIFO, ZERO_LINK}) {
             SCOPED_TRACE(std::string(c.file) + (make == FIFO ? " as a FIFO" : " to /dev/zero"));
             std::string top = fresh_data(), path = top + "/filesystem/devo10/" + c.file;
-            ASSERT_TRUE(access(path.c_str(), F_OK) == 0) << "a file the program reads";
             ASSERT_TRUE(make_hostile(make, path));
             HeadlessResult r = run_limited(c.script, top);
             ASSERT_EQ(r.status, 0) << r.err;
-            EXPECT_NE(r.out.find(std::string("Can't read ") + c.file + " (not a regular file)"),
-                      std::string::npos)
-                << r.out;
+            // the emulator's files are named with their whole path
+            size_t named = r.out.find(std::string(c.file) + " (not a regular file); it is left as it is\n");
+            ASSERT_NE(named, std::string::npos) << r.out;
+            EXPECT_EQ(r.out.rfind("Can't read ", named), r.out.rfind('\n', named) + 1) << r.out;
         }
     }
 }
 
-TEST(DataFolder, ALeftoverTemporaryLinkDoesNotSendTheSaveOutside)
+TEST(DataFolder, ALeftoverTemporaryLinkOrFifoIsNeverOpenedBySaves)
 {
     for (const char *target : {"models/model1.ini", "tx.ini"}) {
-        SCOPED_TRACE(target);
+      for (bool fifo : {false, true}) {
+        SCOPED_TRACE(std::string(target) + (fifo ? ".tmp a FIFO" : ".tmp a link"));
         std::string top = fresh_data(), data = top + "/filesystem/devo10/";
         std::string outside = top + "/outside.txt";
         write_file(outside, "the pilot's other file\n");
-        ASSERT_EQ(symlink(outside.c_str(), (data + target + ".tmp").c_str()), 0);
+        std::string tmp = data + target + ".tmp";
+        ASSERT_EQ(fifo ? mkfifo(tmp.c_str(), 0644) : symlink(outside.c_str(), tmp.c_str()), 0);
         // A trim step changes model 1; loading model 2 saves it and then tx.ini.
         HeadlessResult r = run_limited(std::string("wait 300\nkey Return\nwait 4000\nkey A\n") +
                                 (kLoadModel2 + strlen("wait 300\nkey Return\nwait 4000\n")),
                             top);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(read_file(outside), "the pilot's other file\n");
-        EXPECT_EQ(kind_of(data + target + ".tmp"), "link to " + outside) << "left alone";
+        EXPECT_EQ(kind_of(tmp), fifo ? "fifo" : "link to " + outside) << "left alone";
         std::string saved = kind_of(data + target);
         EXPECT_EQ(saved.rfind("file of ", 0), 0u) << saved;
         EXPECT_NE(read_file(data + target).find(target[0] == 't' ? "current_model=2\n" : "name="),
@@ -170,7 +176,8 @@ TEST(DataFolder, ALeftoverTemporaryLinkDoesNotSendTheSaveOutside)
         EXPECT_EQ(temporaries_in(data + (target[0] == 't' ? "" : "models")),
                   std::vector<std::string>{std::string(target[0] == 't' ? "tx.ini" : "model1.ini") +
                                            ".tmp"})
-            << "only the link; no temporary file of the saves is left";
+            << "only what lay there; no temporary file of the saves is left";
+      }
     }
 }
 

@@ -345,3 +345,18 @@ TEST(ModelPagesFlow, StandardModeKeepsTheThrottlesOwnSafetySwitch)
     EXPECT_NE(shown.find("[channel1]\nsafetysw=!HOLD0\nsafetyval=-100\n"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("AIL DR0\nsafetyval=50"), std::string::npos) << shown;
 }
+
+// A PPM model without options in its file: the defaults the protocol fills in are what
+// the file means, so starting it, opening its options and powering off writes nothing.
+TEST(ModelPagesFlow, FreshPpmModelIsNotSavedUnedited)
+{
+    Flow f;
+    const std::string fresh = "name=Fresh PPM\n[radio]\nprotocol=PPM\nnum_channels=6\n";
+    f.put("models/model1.ini", fresh);
+    HeadlessResult r = f.run("wait 4000\nkey Return\nkey Return\nkey Down\nkey Return\n" +
+                             repeat_script("key Down\n", 6) + "key Return\nwait 200\nprint gui\n"
+                             "key Escape\nkey Escape\nwait 200\nprint model\npower-off\nwait 1000\n");
+    EXPECT_NE(gui(r.out).find("Center PW"), std::string::npos) << "the options page: " << gui(r.out);
+    EXPECT_NE(r.out.find("Center PW=1100"), std::string::npos) << "the defaults are in use";
+    EXPECT_EQ(f.file("models/model1.ini"), fresh) << "the file the pilot never edited";
+}

@@ -4,6 +4,7 @@
 #include "services/autodimmer.h"
 #include "services/battery.h"
 #include "services/buttons.h"
+#include "services/dialog_hook.h"
 #include "services/music.h"
 #include "pages/dialogs.h"
 #include "tests/services/service_fixture.h"
@@ -173,4 +174,16 @@ TEST_F(Dimmer, NeverTouchesTheBacklightWhenOff)
         gui.buttons = 0;
     }
 }
+
+TEST_F(Battery, CriticalIsHandledWhenNoDialogsAreRegistered)
+{
+    SYSDLG_Register(NULL);  // the battery watch runs before any page exists
+    passes(5, 3000);
+    EXPECT_EQ(last, BATTERY_CRITICAL | BATTERY_WARNING);
+    EXPECT_EQ(PAGE_DialogText(), nullptr);
+    DIALOG_Init();
+    passes(5, 3000);
+    EXPECT_EQ(PAGE_DialogText(), nullptr) << "handled once, not asked again";
+}
+
 }  // namespace

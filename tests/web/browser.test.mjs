@@ -197,6 +197,22 @@ test('a model renamed with the keyboard keeps its name after a reload', async ()
   await page.close();
 });
 
+test('leaving the page saves what changed, as Save & Exit does', async () => {
+  const page = await openPage();
+  await withFixture(page, { 'tx.ini': TX_INI, 'models/model1.ini': MODEL1 });
+  await ticked(page, 300);
+  await keys(page, 'key Q\nkey Q\nkey Q');  // TRIMLV+ three steps: not saved by itself
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
+  assert.doesNotMatch(await page.evaluate(() => Module.FS.readFile(
+    '/kestrix/filesystem/devo10/models/model1.ini', { encoding: 'utf8' })), /value=3,0,0/);
+  await reload(page);
+  const saved = await page.evaluate(() => Module.FS.readFile('/kestrix/filesystem/devo10/models/model1.ini',
+    { encoding: 'utf8' }));
+  assert.match(saved, /\[trim1\]\nsrc=LEFT_V\npos=TRIMLV\+\nneg=TRIMLV-\nvalue=3,0,0\n/);
+  noProblems(page);
+  await page.close();
+});
+
 test('a model file loaded from disk replaces the chosen slot and survives a reload', async () => {
   const page = await openPage();
   const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'kestrix-up-')), 'glider.ini');
@@ -236,6 +252,28 @@ test('dragged sticks move the inputs, spring back, and leave the throttle where 
   after = await fields(page);
   assert.equal(after[LEFT_H], 0);
   assert.equal(after[LEFT_V], held[LEFT_V], 'the throttle stays');
+  noProblems(page);
+  await page.close();
+});
+
+test('the page\'s buttons press the transmitter\'s, its switches step', async () => {
+  const page = await openPage();
+  await withFixture(page, { 'tx.ini': TX_INI, 'models/model1.ini': MODEL1 });
+  const [mainPage, menu] = headlessScreens({ 'tx.ini': TX_INI, 'models/model1.ini': MODEL1 },
+    ['wait 1500\n', 'key Return\nwait 300\n']);
+  await waitForScreen(page, mainPage, 'main page');
+  const hold = async () => (await fields(page)).slice(4, 6);  // HOLD0, HOLD1
+  assert.deepEqual(await hold(), [10000, -10000]);
+  assert.equal(await page.$eval('#switch-3', (b) => b.textContent), 'HOLD 0');
+  await page.click('#switch-3');
+  assert.deepEqual(await hold(), [-10000, 10000]);
+  await page.waitForFunction(() => document.getElementById('switch-3').textContent === 'HOLD 1');
+  const enter = await (await page.$('#button-Enter')).boundingBox();
+  await page.mouse.move(enter.x + enter.width / 2, enter.y + enter.height / 2);
+  await page.mouse.down();
+  await new Promise((r) => setTimeout(r, 100));
+  await page.mouse.up();
+  await waitForScreen(page, menu, 'main menu after the Enter button');
   noProblems(page);
   await page.close();
 });
