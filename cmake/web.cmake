@@ -4,7 +4,8 @@
 file(GLOB WEB_EMU_SOURCES CONFIGURE_DEPENDS emu/*.cpp emu/web/*.cpp)
 list(REMOVE_ITEM WEB_EMU_SOURCES ${CMAKE_SOURCE_DIR}/emu/host_window.cpp
   ${CMAKE_SOURCE_DIR}/emu/rt_clock.cpp ${CMAKE_SOURCE_DIR}/emu/stick_panel.cpp
-  ${CMAKE_SOURCE_DIR}/emu/joystick.cpp ${CMAKE_SOURCE_DIR}/emu/joystick_map.cpp)
+  ${CMAKE_SOURCE_DIR}/emu/joystick.cpp ${CMAKE_SOURCE_DIR}/emu/joystick_map.cpp
+  ${CMAKE_SOURCE_DIR}/emu/uinput_joystick.cpp)
 add_library(kestrix_emu STATIC ${WEB_EMU_SOURCES})
 target_link_libraries(kestrix_emu PUBLIC kestrix_core)
 
@@ -17,7 +18,8 @@ file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS host/web/*.cpp)
 add_executable(kestrix ${WEB_HOST_SOURCES})
 target_link_libraries(kestrix PRIVATE kestrix_fw)
 set_target_properties(kestrix PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE} SUFFIX ".js")
-set(WEB_EXPORTS _main _WEB_Key _WEB_SetStick _WEB_SetPadButtons _WEB_SticksReady _WEB_Pixels _WEB_TakeDirty _WEB_Field
+set(WEB_EXPORTS _main _WEB_Key _WEB_SetStick _WEB_SetPadButtons _WEB_SetPanelButtons
+  _WEB_SwitchName _WEB_SwitchPosition _WEB_StepSwitch _WEB_SticksReady _WEB_Pixels _WEB_TakeDirty _WEB_Field
   _WEB_FieldLabel _WEB_SoundFill _WEB_SoundBuffer _WEB_TickStats _WEB_Save _WEB_ModelName
   _WEB_CurrentModel _WEB_ThrottleInput _malloc _free)
 list(JOIN WEB_EXPORTS "," WEB_EXPORT_LIST)

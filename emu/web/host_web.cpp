@@ -117,6 +117,11 @@ EMSCRIPTEN_KEEPALIVE void WEB_Key(int down, int text, int keycode, int shift)
 EMSCRIPTEN_KEEPALIVE void WEB_SetStick(int input, int value) { EMU_SetStick(input, value); }
 
 EMSCRIPTEN_KEEPALIVE void WEB_SetPadButtons(u32 buttons) { gui.pad_buttons = buttons; }
+EMSCRIPTEN_KEEPALIVE void WEB_SetPanelButtons(u32 buttons) { gui.panel_buttons = buttons; }
+
+EMSCRIPTEN_KEEPALIVE const char *WEB_SwitchName(int sw) { return EMU_SwitchName(sw); }
+EMSCRIPTEN_KEEPALIVE int WEB_SwitchPosition(int sw) { return EMU_SwitchPosition(sw); }
+EMSCRIPTEN_KEEPALIVE void WEB_StepSwitch(int sw) { EMU_StepSwitch(sw); }
 
 // Until the first main-loop pass the sticks are about to be put to their rest positions.
 EMSCRIPTEN_KEEPALIVE int WEB_SticksReady(void) { return !gui.reset_sticks; }

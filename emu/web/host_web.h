@@ -23,6 +23,10 @@ extern "C" {
 void WEB_Key(int down, int text, int keycode, int shift);  // as the window's key events
 void WEB_SetStick(int input, int value);  // input 1..4, -10000..10000
 void WEB_SetPadButtons(u32 buttons);      // held on a game controller: bit n-1 for button n
+void WEB_SetPanelButtons(u32 buttons);    // held on the page's buttons, the same bits
+const char *WEB_SwitchName(int sw);       // switches 0..3, as the window's panel has them
+int WEB_SwitchPosition(int sw);           // 0 or 1
+void WEB_StepSwitch(int sw);              // as the switch's key does
 int WEB_SticksReady(void);  // 0 while a stick reset is pending (values set now are lost)
 u8 *WEB_Pixels(void);     // the 256 x 128 RGB picture of the LCD
 int WEB_TakeDirty(void);  // 1 if the LCD changed since the last call

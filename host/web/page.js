@@ -17,6 +17,7 @@ var Kestrix = (function () {
     onRuntimeInitialized: function () {
       running = true;
       buildFields();
+      buildPanel();
       requestAnimationFrame(frame);
     },
     onPowerOff: function () { running = false; $('off').hidden = false; },
@@ -74,6 +75,7 @@ var Kestrix = (function () {
       fillSlots();  // once the firmware has filled the data folder
     pollGamepad();
     showSticks();
+    showSwitches();
     requestAnimationFrame(frame);
   }
 
@@ -171,6 +173,52 @@ var Kestrix = (function () {
     s.pad.addEventListener('pointerup', release);
     s.pad.addEventListener('pointercancel', release);
   });
+
+  // The transmitter's buttons and switches on the page, for a pointer or a finger.
+  var BUTTON_ROWS = [
+    [[2, 'TRIMLV+'], [4, 'TRIMRV+'], [12, 'Up'], [6, 'TRIMLH+'], [8, 'TRIMRH+']],
+    [[1, 'TRIMLV-'], [3, 'TRIMRV-'], [9, 'Left'], [13, 'Enter'], [10, 'Right']],
+    [[5, 'TRIMLH-'], [7, 'TRIMRH-'], [11, 'Down'], [14, 'Exit']],
+  ];
+  var panelButtons = 0, switchCells = [];
+
+  function buildPanel() {
+    BUTTON_ROWS.forEach(function (row) {
+      var line = document.createElement('div');
+      row.forEach(function (b) {
+        var el = document.createElement('button');
+        el.type = 'button';
+        el.textContent = b[1];
+        el.id = 'button-' + b[1];
+        var bit = 1 << (b[0] - 1);
+        var set = function (down) {
+          panelButtons = down ? panelButtons | bit : panelButtons & ~bit;
+          Module._WEB_SetPanelButtons(panelButtons);
+        };
+        el.addEventListener('pointerdown', function (e) { el.setPointerCapture(e.pointerId); set(true); });
+        el.addEventListener('pointerup', function () { set(false); });
+        el.addEventListener('pointercancel', function () { set(false); });
+        line.appendChild(el);
+      });
+      $('buttons').appendChild(line);
+    });
+    for (var sw = 0; sw < 4; sw++) {
+      var el = document.createElement('button');
+      el.type = 'button';
+      el.id = 'switch-' + sw;
+      el.addEventListener('click', (function (sw) { return function () { Module._WEB_StepSwitch(sw); }; })(sw));
+      $('switches').appendChild(el);
+      switchCells[sw] = el;
+    }
+  }
+
+  function showSwitches() {
+    switchCells.forEach(function (el, sw) {
+      var text = Module.UTF8ToString(Module._WEB_SwitchName(sw)) + ' ' + Module._WEB_SwitchPosition(sw);
+      if (el.textContent !== text)
+        el.textContent = text;
+    });
+  }
 
   function showSticks() {
     sticks.forEach(function (s) {

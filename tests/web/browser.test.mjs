@@ -256,6 +256,28 @@ test('dragged sticks move the inputs, spring back, and leave the throttle where 
   await page.close();
 });
 
+test('the page\'s buttons press the transmitter\'s, its switches step', async () => {
+  const page = await openPage();
+  await withFixture(page, { 'tx.ini': TX_INI, 'models/model1.ini': MODEL1 });
+  const [mainPage, menu] = headlessScreens({ 'tx.ini': TX_INI, 'models/model1.ini': MODEL1 },
+    ['wait 1500\n', 'key Return\nwait 300\n']);
+  await waitForScreen(page, mainPage, 'main page');
+  const hold = async () => (await fields(page)).slice(4, 6);  // HOLD0, HOLD1
+  assert.deepEqual(await hold(), [10000, -10000]);
+  assert.equal(await page.$eval('#switch-3', (b) => b.textContent), 'HOLD 0');
+  await page.click('#switch-3');
+  assert.deepEqual(await hold(), [-10000, 10000]);
+  await page.waitForFunction(() => document.getElementById('switch-3').textContent === 'HOLD 1');
+  const enter = await (await page.$('#button-Enter')).boundingBox();
+  await page.mouse.move(enter.x + enter.width / 2, enter.y + enter.height / 2);
+  await page.mouse.down();
+  await new Promise((r) => setTimeout(r, 100));
+  await page.mouse.up();
+  await waitForScreen(page, menu, 'main menu after the Enter button');
+  noProblems(page);
+  await page.close();
+});
+
 test('a game controller moves the sticks and presses Enter', async () => {
   const page = await newPage();
   // The browser reports one pad: axes 0/1 the left stick, 2/3 the right one, up negative.
