@@ -12,9 +12,11 @@
 #include "pages/dialogs.h"
 #include "pages/model_load.h"
 #include "pages/pages.h"
+#include "pages/value_rows.h"
 #include "protocol/protocol.h"
 #include "screen/font.h"
 #include "services/buttons.h"
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -582,22 +584,19 @@ void MODELPROTO_Config(void)
 
 // PPM input.
 
-static const char *centerpw_cb(GuiObject *obj, int dir, void *data)
-{
-    (void)obj;
-    (void)data;
-    Model.ppmin_centerpw = (u16)GUI_TextSelectHelper(Model.ppmin_centerpw, 1000, 1800, (s8)dir, 10, 50, NULL);
-    snprintf(mp->text, sizeof(mp->text), "%d", Model.ppmin_centerpw);
-    return mp->text;
-}
+// The pulse widths, in microseconds.
+enum { PPM_CENTER, PPM_DELTA };
+static const struct ValueRow ppm_rows[] = {
+    {(u16)offsetof(struct Model, ppmin_centerpw), VW_U16, 0, 1000, 1800, 10, 50, VF_PLAIN},
+    {(u16)offsetof(struct Model, ppmin_deltapw), VW_U16, 0, 100, 700, 10, 50, VF_PLAIN},
+};
 
-static const char *deltapw_cb(GuiObject *obj, int dir, void *data)
+static const char *pulse_width_cb(GuiObject *obj, int dir, void *data)
 {
     (void)obj;
-    (void)data;
-    Model.ppmin_deltapw = (u16)GUI_TextSelectHelper(Model.ppmin_deltapw, 100, 700, (s8)dir, 10, 50, NULL);
-    snprintf(mp->text, sizeof(mp->text), "%d", Model.ppmin_deltapw);
-    return mp->text;
+    const struct ValueRow *r = &ppm_rows[(uintptr_t)data];
+    VALROW_Step(r, &Model, dir);
+    return VALROW_Text(r, &Model, mp->text, sizeof(mp->text));
 }
 
 static const char *trainer_sw_cb(GuiObject *obj, int dir, void *data)
@@ -656,9 +655,9 @@ static u8 train_row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     if (absrow == 0) {
-        sub_row(relrow, y, "Center PW", NULL, centerpw_cb, NULL);
+        sub_row(relrow, y, "Center PW", NULL, pulse_width_cb, (void *)PPM_CENTER);
     } else if (absrow == 1) {
-        sub_row(relrow, y, "Delta PW", NULL, deltapw_cb, NULL);
+        sub_row(relrow, y, "Delta PW", NULL, pulse_width_cb, (void *)PPM_DELTA);
     } else if (absrow == 2) {
         if (Model.ppmin_mode == PPM_IN_TRAIN1)
             sub_row(relrow, y, "Trainer Sw", trainer_sw_press_cb, trainer_sw_cb, NULL);

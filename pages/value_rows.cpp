@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#define LIMIT_FIELD(f, w) (u8) offsetof(struct Limit, f), w
+#define LIMIT_FIELD(f, w) (u16) offsetof(struct Limit, f), w
 
 const struct ValueRow LimitRows[NUM_LIMIT_ROWS] = {
     {LIMIT_FIELD(failsafe, VW_S8), 0, -125, 125, 1, 5, VF_PLAIN},
@@ -30,6 +30,11 @@ static int stored(const struct ValueRow *row, const void *record)
         memcpy(&v, p, sizeof(v));
         return v;
     }
+    case VW_U16: {
+        u16 v;
+        memcpy(&v, p, sizeof(v));
+        return v;
+    }
     default: return *p;
     }
 }
@@ -42,6 +47,11 @@ static void store(const struct ValueRow *row, void *record, int v)
     case VW_S16: {
         s16 s = (s16)v;
         memcpy(p, &s, sizeof(s));
+        break;
+    }
+    case VW_U16: {
+        u16 u = (u16)v;
+        memcpy(p, &u, sizeof(u));
         break;
     }
     default: *p = (u8)v; break;

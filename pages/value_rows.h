@@ -4,7 +4,7 @@
 #pragma once
 #include "core/common.h"
 
-enum ValueWidth { VW_U8, VW_S8, VW_S16 };
+enum ValueWidth { VW_U8, VW_S8, VW_S16, VW_U16 };
 enum ValueFormat {
     VF_PLAIN,   // "12"
     VF_TENTHS,  // "-1.5": the field counts tenths
@@ -12,8 +12,8 @@ enum ValueFormat {
 };
 
 struct ValueRow {
-    u8 offset;  // of the field in its record
-    u8 width;   // enum ValueWidth
+    u16 offset;  // of the field in its record
+    u8 width;    // enum ValueWidth
     u8 negated; // shown and stepped as minus the stored magnitude
     s16 min, max;  // as shown
     u8 step, big;

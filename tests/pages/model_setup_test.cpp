@@ -102,6 +102,35 @@ TEST_F(ModelSetup, PowerRowWithoutAmplifierShowsDefault)
     EXPECT_EQ(Model.tx_power, before);
 }
 
+TEST_F(ModelSetup, TrainerPulseWidthsStepInTensWithinTheirRanges)
+{
+    open(3);
+    down(PPMIN);
+    tap(BUT_RIGHT);
+    tap(BUT_ENTER);
+    pass();
+    struct Case {
+        u16 *field, *other;
+        u16 low, high;
+    } cases[] = {{&Model.ppmin_centerpw, &Model.ppmin_deltapw, 1000, 1800},
+                 {&Model.ppmin_deltapw, &Model.ppmin_centerpw, 100, 700}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.low);
+        if (c.field == &Model.ppmin_deltapw)
+            tap(BUT_DOWN);
+        u16 before = *c.field, other = *c.other;
+        tap(BUT_LEFT);
+        EXPECT_EQ(*c.field, before - 10);
+        taps(BUT_RIGHT, 100);
+        EXPECT_EQ(*c.field, c.high);
+        EXPECT_EQ(selected_text(), std::to_string(c.high));
+        taps(BUT_LEFT, 100);
+        EXPECT_EQ(*c.field, c.low);
+        EXPECT_EQ(selected_text(), std::to_string(c.low));
+        EXPECT_EQ(*c.other, other) << "the other width stays";
+    }
+}
+
 TEST_F(ModelSetup, PpmInputMapsTheChannelsOrTheSticks)
 {
     open(3);
