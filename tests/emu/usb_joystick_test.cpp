@@ -2,6 +2,7 @@
 // channel values in each range and order, nothing for a report that changes nothing, the
 // report rate, plugging in and out, the settings and what happens when a device fails.
 #include "core/hardware.h"
+#include "emu/joystick.h"
 #include "emu/settings.h"
 #include "emu/usb_joystick.h"
 #include "protocol/ppmout.h"
@@ -239,4 +240,17 @@ TEST_F(UsbJoystick, SettingsFileAndCommandLine)
         EXPECT_EQ(axes.max, c.want_max);
         EXPECT_EQ(axes.channel[0], c.want_first);
     }
+}
+
+TEST_F(UsbJoystick, TheProgramsOwnJoystickIsNeverTakenAsInput)
+{
+    // Its channels would move the sticks that make them.
+    JOY_Enable(JOY_VIRTUAL_ONLY);
+    ASSERT_TRUE(JOY_AttachVirtual("usb"));
+    std::string out = console([] { JOY_Poll(); });
+    EXPECT_EQ(JOY_DeviceCount(), 0) << out;
+    EXPECT_EQ(out.find("plugged in"), std::string::npos) << out;
+    ASSERT_TRUE(JOY_AttachVirtual("joystick"));
+    console([] { JOY_Poll(); });
+    EXPECT_EQ(JOY_DeviceCount(), 1) << "another device is opened as before";
 }
