@@ -254,3 +254,17 @@ TEST_F(UsbJoystick, TheProgramsOwnJoystickIsNeverTakenAsInput)
     console([] { JOY_Poll(); });
     EXPECT_EQ(JOY_DeviceCount(), 1) << "another device is opened as before";
 }
+
+TEST_F(UsbJoystick, TheRecorderKeepsTheOldestEventsAndCountsTheRest)
+{
+    ASSERT_TRUE(USBJOY_Use(&USBJOY_Recorder, &axes));
+    USB_Enable(1, 1);
+    s8 report[2][USBHID_REPORT_LEN] = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {0}};
+    for (int i = 0; i < 100; i++)  // 13 events each: 1300
+        HID_Write(report[i & 1], USBHID_REPORT_LEN);
+    const UsbJoyEvent *ev;
+    ASSERT_EQ(USBJOY_Recorded(&ev), USBJOY_MAX_RECORDED);
+    EXPECT_EQ(USBJOY_RecordDropped(), 1300u - USBJOY_MAX_RECORDED);
+    EXPECT_EQ(show(ev[0]), "0=258");
+    EXPECT_EQ(show(ev[13]), "0=0");
+}
