@@ -245,6 +245,7 @@ TEST_F(UsbJoystick, SettingsFileAndCommandLine)
 TEST_F(UsbJoystick, TheProgramsOwnJoystickIsNeverTakenAsInput)
 {
     // Its channels would move the sticks that make them.
+    JOY_SetMappingFile(make_temp_dir() + "/joystick.ini");
     JOY_Enable(JOY_VIRTUAL_ONLY);
     ASSERT_TRUE(JOY_AttachVirtual("usb"));
     std::string out = console([] { JOY_Poll(); });
