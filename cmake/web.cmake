@@ -4,7 +4,8 @@
 file(GLOB WEB_EMU_SOURCES CONFIGURE_DEPENDS emu/*.cpp emu/web/*.cpp)
 list(REMOVE_ITEM WEB_EMU_SOURCES ${CMAKE_SOURCE_DIR}/emu/host_window.cpp
   ${CMAKE_SOURCE_DIR}/emu/rt_clock.cpp ${CMAKE_SOURCE_DIR}/emu/stick_panel.cpp
-  ${CMAKE_SOURCE_DIR}/emu/joystick.cpp ${CMAKE_SOURCE_DIR}/emu/joystick_map.cpp)
+  ${CMAKE_SOURCE_DIR}/emu/joystick.cpp ${CMAKE_SOURCE_DIR}/emu/joystick_map.cpp
+  ${CMAKE_SOURCE_DIR}/emu/uinput_joystick.cpp)
 add_library(kestrix_emu STATIC ${WEB_EMU_SOURCES})
 target_link_libraries(kestrix_emu PUBLIC kestrix_core)
 

@@ -52,10 +52,13 @@ void SOUND_StartWithoutVibrating(u16 duration, u16 (*next_note)(void));
 void SOUND_Stop(void);
 
 // USB and PPM input: no effect on the emulator, except that HID_Write prints the report
-// ("USB HID:" and " %d" per byte) and completes at once.
+// ("USB HID:" and " %d" per byte), or hands it to the virtual joystick, and completes at once.
 void USB_Enable(unsigned type, unsigned enable);  // type 0 file system, 1 joystick
 void USB_Disable(void);
 void HID_Write(s8 *data, u8 length);
+// 1 while a joystick device reads the reports (not the console): they then go out at the
+// transmitter's own rate instead of the slow one that keeps the console trace readable.
+int HID_DeviceAttached(void);
 extern volatile u8 usb_xfer_complete;  // 1 once the host has taken the last HID report
 void PPMin_Start(void);
 void PPMin_Stop(void);

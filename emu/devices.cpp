@@ -3,7 +3,7 @@
 #include "core/console.h"
 #include "core/hardware.h"
 #include "emu/devices.h"
-#include <stdio.h>
+#include "emu/usb_joystick.h"
 
 static u16 battery_mv = 5100;
 
@@ -27,19 +27,24 @@ void LCD_Contrast(u8 level) { CONSOLE_Printf("Contrast: %d\n", level); }
 volatile u8 usb_xfer_complete = 1;
 static int usb_state = -1;  // -1 off, else the type given to USB_Enable
 
-void USB_Enable(unsigned type, unsigned enable) { usb_state = enable ? (int)type : -1; }
-void USB_Disable(void) { usb_state = -1; }
+// The joystick (type 1) plugs its device in; anything else, or off, plugs it out.
+void USB_Enable(unsigned type, unsigned enable)
+{
+    usb_state = enable ? (int)type : -1;
+    if (usb_state == 1)
+        USBJOY_Plug();
+    else
+        USBJOY_Unplug();
+}
+void USB_Disable(void) { USB_Enable(0, 0); }
 int EMU_UsbState(void) { return usb_state; }
 
-// Called from the tick: one console line, and the host takes the report at once.
+// Called from the tick: the report goes out, and the host takes it at once.
 void HID_Write(s8 *data, u8 length)
 {
-    char line[16 + 255 * 5];
-    int len = snprintf(line, sizeof(line), "USB HID:");
-    for (int i = 0; i < length; i++)
-        len += snprintf(line + len, sizeof(line) - len, " %d", data[i]);
-    CONSOLE_Printf("%s\n", line);
+    USBJOY_Report(data, length);
     usb_xfer_complete = 1;
 }
+int HID_DeviceAttached(void) { return USBJOY_DeviceOpen(); }
 void PPMin_Start(void) {}
 void PPMin_Stop(void) {}

@@ -9,6 +9,7 @@
 #include "emu/emu.h"
 #include "emu/joystick_map.h"
 #include "emu/settings.h"
+#include "emu/usb_joystick.h"
 #include <SDL.h>
 #include <stdlib.h>
 #include <string.h>
@@ -182,6 +183,9 @@ void plug_in(int index)
 {
     if (enabled != JOY_ALL && !SDL_JoystickIsVirtual(index))
         return;
+    const char *name = SDL_JoystickNameForIndex(index);
+    if (name && !strcmp(name, USBJOY_DEVICE_NAME))
+        return;  // our own USB joystick: its channels must not move the sticks again
     SDL_Joystick *js = SDL_JoystickOpen(index);
     if (!js)
         return;

@@ -9,6 +9,8 @@
 #include "host/replay.h"
 #include "emu/joystick.h"
 #include "emu/stick_panel.h"
+#include "emu/uinput_joystick.h"
+#include "emu/usb_joystick.h"
 #include "host/script.h"
 #include "host/telemetry_panel.h"
 #include <stdio.h>
@@ -40,6 +42,9 @@ static void usage(FILE *fh)
             "  --panel             open the stick panel (the window; F2 opens and closes it)\n"
             "  --no-joystick       ignore game controllers and joysticks (the window)\n"
             "  --joystick          use real game controllers too in a --headless run\n"
+            "  --usb-joystick FORM USB HID reports to the console or a virtual joystick (uinput)\n"
+            "  --usb-range RANGE   its axes' range: " USBJOY_RANGES "\n"
+            "  --usb-order LIST    the channels of its axes in axis order, e.g. 3,1,2,4\n"
             "  --help              show this text\n"
             "  --version           show the version\n",
             KESTRIX_NAME);
@@ -59,6 +64,17 @@ static u32 parse_u32(const char *opt, const char *text)
     if (!*text || *end || text[0] == '-' || v > 0xFFFFFFFFull)
         bad_usage("bad number for", opt);
     return (u32)v;
+}
+
+// The USB joystick's settings: the command line over emulator.ini (readable now that the
+// start directory is entered).
+static void use_usb_joystick(void)
+{
+    enum UsbJoyForm form;
+    UsbJoyAxes axes;
+    USBJOY_ReadSettings(&form, &axes, host_options.usb_joystick, host_options.usb_range,
+                        host_options.usb_order);
+    USBJOY_Use(form == USBJOY_UINPUT ? &UINPUT_Joystick : NULL, &axes);
 }
 
 void HOST_Configure(int argc, char **argv)
@@ -107,6 +123,22 @@ void HOST_Configure(int argc, char **argv)
             host_options.no_joystick = 1;
         } else if (!strcmp(a, "--panel")) {
             host_options.panel = 1;
+        } else if (!strcmp(a, "--usb-joystick")) {
+            host_options.usb_joystick = value();
+            enum UsbJoyForm form;
+            if (!USBJOY_ParseForm(host_options.usb_joystick, &form))
+                bad_usage("console or uinput needed for --usb-joystick, not", host_options.usb_joystick);
+        } else if (!strcmp(a, "--usb-range")) {
+            host_options.usb_range = value();
+            UsbJoyAxes axes;
+            if (!USBJOY_ParseRange(host_options.usb_range, &axes))
+                bad_usage(USBJOY_RANGES " needed for --usb-range, not", host_options.usb_range);
+        } else if (!strcmp(a, "--usb-order")) {
+            host_options.usb_order = value();
+            UsbJoyAxes axes;
+            if (!USBJOY_ParseOrder(host_options.usb_order, &axes))
+                bad_usage("channel numbers 1..12, each at most once, needed for --usb-order, not",
+                          host_options.usb_order);
         } else {
             bad_usage("unknown option", a);
         }
@@ -157,6 +189,7 @@ void HOST_Configure(int argc, char **argv)
         setvbuf(stdout, NULL, _IOFBF, 1 << 16);
     else
         setvbuf(stdout, NULL, _IOLBF, 0);
+    use_usb_joystick();
 }
 
 std::string HOST_UserPath(const char *path)

@@ -16,6 +16,9 @@ struct HostOptions {
     int joystick;     // headless: open real game controllers too
     int no_joystick;  // window: open none
     int panel;        // window: open the stick panel
+    const char *usb_joystick;  // USB joystick form, range, axis order; NULL: emulator.ini's
+    const char *usb_range;
+    const char *usb_order;
 };
 extern struct HostOptions host_options;
 

@@ -15,4 +15,5 @@
 #define PPMOUT_MAX_CHANNELS 10
 #define USBHID_FIRST_DELAY 1000
 #define USBHID_PERIOD 50000
+#define USBHID_DEVICE_PERIOD 50  // to a joystick device: the transmitter's 50 ms in real time
 #define USBHID_REPORT_LEN 12

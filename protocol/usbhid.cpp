@@ -1,5 +1,6 @@
 // The USB joystick: one report of 12 signed bytes (percent, -127..127) per period, sent
-// only when the host has taken the previous one.
+// only when the host has taken the previous one. On the emulator's console one report per
+// 50 s keeps the trace readable; a joystick device a simulator reads gets them every 50 ms.
 #include "protocol/ppmout.h"
 #include "core/hardware.h"
 #include "protocol/interface.h"
@@ -20,7 +21,7 @@ static u16 usbhid_cb(void)
             packet[i] = i < num_channels ? percent(Channels[i]) : 0;
         HID_Write(packet, USBHID_REPORT_LEN);
     }
-    return USBHID_PERIOD;
+    return HID_DeviceAttached() ? USBHID_DEVICE_PERIOD : USBHID_PERIOD;
 }
 
 static void initialize(void)

@@ -17,6 +17,7 @@
 #include "host/log_writer.h"
 #include "host/replay.h"
 #include "emu/sound.h"
+#include "emu/usb_joystick.h"
 #include "gui/gui.h"
 #include "mixer/mixer.h"
 #include "mixer/trims.h"
@@ -103,6 +104,7 @@ void reset_later_modules(void)
     PAGE_Reset();  // page manager, gui_objs and pagemem
     SETTINGS_UseFile("");  // the data folder's emulator.ini, read again on next use
     JOY_Reset();
+    USBJOY_Reset();  // the console form again
     REPLAY_Reset();
     LOGWRITE_Reset();
     logcol_extra.clear();  // the pilot's column names
