@@ -6,9 +6,9 @@
 #include "mixer/mixer_config.h"
 #include "pages/mixer_page.h"
 #include "pages/pages.h"
+#include "pages/value_rows.h"
 #include "services/buttons.h"
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #define DEFAULT_FONT (Display.styles[STYLE_DEFAULT])
@@ -21,8 +21,15 @@ enum { L_REVERSE, L_FAILSAFE, L_SAFETY, L_SAFEVAL, L_MIN, L_MAX, L_SCALE_POS, L_
 
 static struct Limit origin_limit;  // the values at opening, for Revert
 
-static const char *const captions[L_ROWS] = {
-    "Reverse", "Fail-safe", "Safety", "Safe Val", "Min Limit", "Max Limit", "Scale+", "Scale-", "Subtrim", "Speed",
+// Caption and, for a plain number, its row of LimitRows (-1: handled below).
+static const struct {
+    const char *caption;
+    s8 limit_row;
+} rows[L_ROWS] = {
+    {"Reverse", -1},           {"Fail-safe", LIMIT_FAILSAFE}, {"Safety", -1},
+    {"Safe Val", LIMIT_SAFEVAL}, {"Min Limit", LIMIT_MIN},     {"Max Limit", LIMIT_MAX},
+    {"Scale+", LIMIT_SCALE},   {"Scale-", -1},                {"Subtrim", LIMIT_SUBTRIM},
+    {"Speed", LIMIT_SPEED},
 };
 
 static GuiObject *visible_row(int row)
@@ -44,8 +51,48 @@ static void changed_limit(void)
     MIXER_SetLimit(mp->channel, &mp->limit);
 }
 
-static const char *number(int v)
+static const char *reverse_value(struct Limit *l, int dir)
 {
+    u8 rev = l->flags & CH_REVERSE;
+    if (dir > 0)
+        l->flags |= CH_REVERSE;
+    else if (dir < 0)
+        l->flags &= (u8)~CH_REVERSE;
+    if ((l->flags & CH_REVERSE) != rev) {
+        changed_limit();
+        GUI_Redraw((GuiObject *)&objs->title);
+    }
+    return l->flags & CH_REVERSE ? "Reversed" : "Normal";
+}
+
+static const char *safety_value(struct Limit *l, int dir)
+{
+    u8 changed;
+    u8 sw = (u8)GUI_TextSelectHelper(SRC_NUM(l->safetysw), 0, NUM_SOURCES, (s8)dir, 1, 1, &changed);
+    if (changed) {
+        l->safetysw = sw ? (u8)(sw | SRC_IS_INV(l->safetysw)) : 0;
+        if (!sw)
+            l->safetyval = 0;
+        GuiObject *val = visible_row(L_SAFEVAL);
+        if (val)
+            GUI_TextSelectEnable((struct guiTextSelect *)val, sw != 0);
+        redraw_row(L_SAFEVAL);
+        changed_limit();
+    }
+    return INPUT_SourceName(mp->tmpstr, l->safetysw);
+}
+
+// Scale- shows Scale+ while it follows it; the same value as Scale+ follows it again.
+static const char *scale_neg_value(struct Limit *l, int dir)
+{
+    const struct ValueRow *r = &LimitRows[LIMIT_SCALE];
+    int shown = l->servoscale_neg ? l->servoscale_neg : l->servoscale;
+    u8 changed;
+    int v = GUI_TextSelectHelper(shown, r->min, r->max, (s8)dir, r->step, r->big, &changed);
+    if (changed) {
+        l->servoscale_neg = v == l->servoscale ? 0 : (u8)v;
+        changed_limit();
+    }
     snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%d", v);
     return mp->tmpstr;
 }
@@ -54,95 +101,27 @@ static const char *limit_value_cb(GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     struct Limit *l = &mp->limit;
-    u8 changed = 0;
-    s8 step = (s8)dir;
-    switch ((int)(uintptr_t)data) {
-    case L_REVERSE: {
-        u8 rev = l->flags & CH_REVERSE;
-        if (dir > 0)
-            l->flags |= CH_REVERSE;
-        else if (dir < 0)
-            l->flags &= (u8)~CH_REVERSE;
-        if ((l->flags & CH_REVERSE) != rev) {
-            changed_limit();
-            GUI_Redraw((GuiObject *)&objs->title);
-        }
-        return l->flags & CH_REVERSE ? "Reversed" : "Normal";
-    }
+    int row = (int)(uintptr_t)data;
+    switch (row) {
+    case L_REVERSE: return reverse_value(l, dir);
+    case L_SAFETY: return safety_value(l, dir);
+    case L_SCALE_NEG: return scale_neg_value(l, dir);
     case L_FAILSAFE:
         if (!(l->flags & CH_FAILSAFE_EN))
             return "Off";
-        l->failsafe = (s8)GUI_TextSelectHelper(l->failsafe, -125, 125, step, 1, 5, &changed);
-        if (changed)
-            changed_limit();
-        return number(l->failsafe);
-    case L_SAFETY: {
-        u8 sw = (u8)GUI_TextSelectHelper(SRC_NUM(l->safetysw), 0, NUM_SOURCES, step, 1, 1, &changed);
-        if (changed) {
-            l->safetysw = sw ? (u8)(sw | SRC_IS_INV(l->safetysw)) : 0;
-            if (!sw)
-                l->safetyval = 0;
-            GuiObject *val = visible_row(L_SAFEVAL);
-            if (val)
-                GUI_TextSelectEnable((struct guiTextSelect *)val, sw != 0);
-            redraw_row(L_SAFEVAL);
-            changed_limit();
-        }
-        return INPUT_SourceName(mp->tmpstr, l->safetysw);
-    }
+        break;
     case L_SAFEVAL:
         if (!l->safetysw)
             return "0";
-        l->safetyval = (s16)GUI_TextSelectHelper(l->safetyval, -150, 150, step, 1, 5, &changed);
-        if (changed)
-            changed_limit();
-        return number(l->safetyval);
-    case L_MIN: {
-        int v = GUI_TextSelectHelper(-(int)l->min, -250, 0, step, 1, 5, &changed);
-        if (changed) {
-            l->min = (u8)-v;
-            changed_limit();
-        }
-        return number(-(int)l->min);
+        break;
     }
-    case L_MAX:
-        l->max = (u8)GUI_TextSelectHelper(l->max, 0, 250, step, 1, 5, &changed);
-        if (changed)
-            changed_limit();
-        return number(l->max);
-    case L_SCALE_POS:
-        l->servoscale = (u8)GUI_TextSelectHelper(l->servoscale, 1, 250, step, 1, 5, &changed);
-        if (changed) {
-            changed_limit();
-            if (!l->servoscale_neg)
-                redraw_row(L_SCALE_NEG);
-        }
-        return number(l->servoscale);
-    case L_SCALE_NEG: {
-        int shown = l->servoscale_neg ? l->servoscale_neg : l->servoscale;
-        int v = GUI_TextSelectHelper(shown, 1, 250, step, 1, 5, &changed);
-        if (changed) {
-            // The same value as Scale+ means the negative side follows it again.
-            l->servoscale_neg = v == l->servoscale ? 0 : (u8)v;
-            changed_limit();
-        }
-        return number(v);
+    const struct ValueRow *r = &LimitRows[rows[row].limit_row];
+    if (VALROW_Step(r, l, dir)) {
+        changed_limit();
+        if (row == L_SCALE_POS && !l->servoscale_neg)
+            redraw_row(L_SCALE_NEG);
     }
-    case L_SUBTRIM: {
-        l->subtrim = (s16)GUI_TextSelectHelper(l->subtrim, -500, 500, step, 1, 5, &changed);
-        if (changed)
-            changed_limit();
-        int a = abs(l->subtrim);
-        snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%s%d.%d", l->subtrim < 0 ? "-" : "", a / 10, a % 10);
-        return mp->tmpstr;
-    }
-    case L_SPEED:
-        l->speed = (u8)GUI_TextSelectHelper(l->speed, 0, 250, step, 1, 5, &changed);
-        if (changed)
-            changed_limit();
-        return number(l->speed);
-    }
-    return "";
+    return VALROW_Text(r, l, mp->tmpstr, sizeof(mp->tmpstr));
 }
 
 static void limit_press_cb(GuiObject *obj, void *data)
@@ -173,7 +152,7 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     (void)data;
     struct LabelDesc desc = DEFAULT_FONT;
     desc.style = LABEL_LEFT_ROW;
-    GUI_CreateLabelBox(&objs->caption[relrow], 0, (u16)y, 60, 12, &desc, NULL, NULL, captions[absrow]);
+    GUI_CreateLabelBox(&objs->caption[relrow], 0, (u16)y, 60, 12, &desc, NULL, NULL, rows[absrow].caption);
     desc.style = LABEL_CENTER;
     int pressable = absrow == L_REVERSE || absrow == L_FAILSAFE || absrow == L_SAFETY;
     GUI_CreateTextSelectPlate(&objs->value[relrow], 60, (u16)y, 60, 12, &desc, pressable ? limit_press_cb : NULL,

@@ -1,6 +1,7 @@
 // Standard-mode channel pages: Reverse, Sub-trim, Fail-safe and Travel adjust (a row per
 // output channel), Throttle hold, and Switch assignment (a copy stored on Enter).
 #include "pages/pages.h"
+#include "pages/value_rows.h"
 #include "config/display.h"
 #include "core/hardware.h"
 #include "mixer/inputs.h"
@@ -12,9 +13,6 @@
 #define ROW_H 13
 #define LIST_Y 13
 #define LIST_H 51
-#define SUBTRIM_MAX 500     // 0.1 %
-#define FAILSAFE_MAX 125    // %
-#define TRAVEL_MAX 175      // %
 #define HOLD_DEFAULT -110   // % hold position when the hold is first switched on
 #define SAFETY_LIMIT 200    // %
 #define SWITCH_FIRST 5      // first position of the first switch (HOLD0)
@@ -55,11 +53,9 @@ static const char *subtrim_cb(guiObject_t *obj, int dir, void *data)
     int ch = channel_of(data);
     if (ch >= NUM_OUT_CHANNELS)
         return "None";
-    s16 *v = &Model.limits[ch].subtrim;
-    *v = (s16)GUI_TextSelectHelper(*v, -SUBTRIM_MAX, SUBTRIM_MAX, (s8)dir, 1, 5, NULL);
-    int mag = *v < 0 ? -*v : *v;
-    snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%s%d.%d", *v < 0 ? "-" : "", mag / 10, mag % 10);
-    return mp->tmpstr;
+    const struct ValueRow *r = &LimitRows[LIMIT_SUBTRIM];
+    VALROW_Step(r, &Model.limits[ch], dir);
+    return VALROW_Text(r, &Model.limits[ch], mp->tmpstr, sizeof(mp->tmpstr));
 }
 
 static void toggle_failsafe_cb(guiObject_t *obj, void *data)
@@ -80,8 +76,8 @@ static const char *set_failsafe_cb(guiObject_t *obj, int dir, void *data)
     struct Limit *l = &Model.limits[ch];
     if (!(l->flags & CH_FAILSAFE_EN))
         return "Off";
-    l->failsafe = (s8)GUI_TextSelectHelper(l->failsafe, -FAILSAFE_MAX, FAILSAFE_MAX, (s8)dir, 1, 5, NULL);
-    return text("%d", l->failsafe);
+    VALROW_Step(&LimitRows[LIMIT_FAILSAFE], l, dir);
+    return VALROW_Text(&LimitRows[LIMIT_FAILSAFE], l, mp->tmpstr, sizeof(mp->tmpstr));
 }
 
 static const struct StdPageDefs reverse_defs = {reverse_cb, NULL};
@@ -141,15 +137,14 @@ static const char *travelup_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
     struct Limit *l = &Model.limits[channel_of(data)];
+    const struct ValueRow *r = &LimitRows[LIMIT_STD_TRAVEL];
     u8 old = l->servoscale;
-    u8 changed;
-    l->servoscale = (u8)GUI_TextSelectHelper(old, 1, TRAVEL_MAX, (s8)dir, 1, 5, &changed);
-    if (changed) {
+    if (VALROW_Step(r, l, dir)) {
         l->max = travel_limit(l->servoscale);
         if (l->servoscale_neg == 0)  // down followed up: it keeps the value it showed
             l->servoscale_neg = old;
     }
-    return text("+%d", l->servoscale);
+    return VALROW_Text(r, l, mp->tmpstr, sizeof(mp->tmpstr));
 }
 
 static const char *traveldown_cb(guiObject_t *obj, int dir, void *data)
@@ -158,7 +153,8 @@ static const char *traveldown_cb(guiObject_t *obj, int dir, void *data)
     struct Limit *l = &Model.limits[channel_of(data)];
     int shown = -(l->servoscale_neg ? l->servoscale_neg : l->servoscale);
     u8 changed;
-    shown = GUI_TextSelectHelper(shown, -TRAVEL_MAX, -1, (s8)dir, 1, 5, &changed);
+    const struct ValueRow *r = &LimitRows[LIMIT_STD_TRAVEL];
+    shown = GUI_TextSelectHelper(shown, -r->max, -r->min, (s8)dir, r->step, r->big, &changed);
     if (changed) {
         l->servoscale_neg = (u8)-shown;
         l->min = travel_limit(l->servoscale_neg);

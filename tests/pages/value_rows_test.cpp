@@ -1,0 +1,72 @@
+// Value rows: each limit steps its own field within its range and leaves the rest of the
+// record alone; the text reads as the pages show it.
+#include "tests/support/test_base.h"
+#include "core/model.h"
+#include "pages/value_rows.h"
+#include <string.h>
+#include <string>
+
+namespace {
+class ValueRows : public TestBase {};
+
+TEST_F(ValueRows, EachLimitStepsItsOwnFieldToBothEnds)
+{
+    struct Case {
+        int row;
+        int lowest, highest;  // as shown
+        const char *low_text;
+    } cases[] = {
+        {LIMIT_FAILSAFE, -125, 125, "-125"},  {LIMIT_SAFEVAL, -150, 150, "-150"},
+        {LIMIT_MIN, -250, 0, "-250"},         {LIMIT_MAX, 0, 250, "0"},
+        {LIMIT_SCALE, 1, 250, "1"},           {LIMIT_SUBTRIM, -500, 500, "-50.0"},
+        {LIMIT_SPEED, 0, 250, "0"},           {LIMIT_STD_TRAVEL, 1, 175, "+1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        const struct ValueRow *r = &LimitRows[c.row];
+        struct Limit l;
+        memset(&l, 0x5A, sizeof(l));
+        struct Limit before = l;
+        for (int i = 0; i < 200; i++)
+            VALROW_Step(r, &l, 2);
+        EXPECT_EQ(VALROW_Get(r, &l), c.highest);
+        EXPECT_FALSE(VALROW_Step(r, &l, 1)) << "no change at the top";
+        for (int i = 0; i < 200; i++)
+            VALROW_Step(r, &l, -2);
+        EXPECT_EQ(VALROW_Get(r, &l), c.lowest);
+        char text[16];
+        EXPECT_STREQ(VALROW_Text(r, &l, text, sizeof(text)), c.low_text);
+        // every other byte of the record as it was
+        const u8 *a = (const u8 *)&l, *b = (const u8 *)&before;
+        size_t width = r->width == VW_S16 ? 2 : 1;
+        for (size_t i = 0; i < sizeof(l); i++) {
+            if (i < r->offset || i >= r->offset + width) {
+                EXPECT_EQ(a[i], b[i]) << "byte " << i;
+            }
+        }
+    }
+}
+
+TEST_F(ValueRows, MinimumIsStoredAsItsMagnitude)
+{
+    struct Limit l = {};
+    l.min = 100;
+    EXPECT_EQ(VALROW_Get(&LimitRows[LIMIT_MIN], &l), -100);
+    EXPECT_TRUE(VALROW_Step(&LimitRows[LIMIT_MIN], &l, -2));  // big step away from zero
+    EXPECT_EQ(l.min, 105);
+}
+
+TEST_F(ValueRows, TenthsReadWithTheirSign)
+{
+    struct Case {
+        s16 subtrim;
+        const char *text;
+    } cases[] = {{0, "0.0"}, {-5, "-0.5"}, {5, "0.5"}, {-123, "-12.3"}, {500, "50.0"}};
+    for (const Case &c : cases) {
+        struct Limit l = {};
+        l.subtrim = c.subtrim;
+        char text[16];
+        EXPECT_STREQ(VALROW_Text(&LimitRows[LIMIT_SUBTRIM], &l, text, sizeof(text)), c.text);
+    }
+}
+}  // namespace
