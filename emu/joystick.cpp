@@ -293,19 +293,36 @@ void JOY_Poll(void)
     update_buttons();
 }
 
+namespace {
+struct VirtualKind {
+    const char *kind;
+    SDL_JoystickType type;
+    int axes, buttons, hats;
+    const char *name;
+};
+const VirtualKind virtual_kinds[] = {
+    {"gamepad", SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1, "Kestrix virtual gamepad"},
+    {"joystick", SDL_JOYSTICK_TYPE_UNKNOWN, 4, 8, 1, "Kestrix virtual joystick"},
+    {"usb", SDL_JOYSTICK_TYPE_UNKNOWN, USBJOY_AXES, 1, 0, USBJOY_DEVICE_NAME},
+};
+}  // namespace
+
 int JOY_AttachVirtual(const char *kind)
 {
-    bool pad = strcmp(kind, "gamepad") == 0;
-    if ((!pad && strcmp(kind, "joystick") != 0) || !start())
+    const VirtualKind *k = NULL;
+    for (const VirtualKind &v : virtual_kinds)
+        if (!strcmp(kind, v.kind))
+            k = &v;
+    if (!k || !start())
         return 0;
     SDL_VirtualJoystickDesc desc;
     SDL_zero(desc);
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = pad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
-    desc.naxes = pad ? 6 : 4;
-    desc.nbuttons = pad ? 15 : 8;
-    desc.nhats = 1;
-    desc.name = pad ? "Kestrix virtual gamepad" : "Kestrix virtual joystick";
+    desc.type = k->type;
+    desc.naxes = k->axes;
+    desc.nbuttons = k->buttons;
+    desc.nhats = k->hats;
+    desc.name = k->name;
     int index = SDL_JoystickAttachVirtualEx(&desc);
     SDL_Joystick *js = index >= 0 ? SDL_JoystickOpen(index) : NULL;
     if (!js)

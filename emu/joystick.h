@@ -24,7 +24,8 @@ int JOY_DeviceCount(void);  // devices open now
 
 // Virtual devices (SDL's virtual joystick) for scripts and tests. kind "gamepad": a pad
 // SDL knows, 6 axes, 15 buttons, 1 hat; "joystick": 4 axes, 8 buttons, 1 hat, unknown to
-// SDL. Returns its number (1, 2 .. in the order attached), 0 on failure. The plug-in is
+// SDL; "usb": one named like the program's own USB joystick, which JOY_Poll never opens.
+// Returns its number (1, 2 .. in the order attached), 0 on failure. The plug-in is
 // seen at the next JOY_Poll.
 int JOY_AttachVirtual(const char *kind);
 // 0 when n is no attached virtual device or the part does not exist.

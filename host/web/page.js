@@ -8,6 +8,7 @@ var Kestrix = (function () {
   var image = ctx2d.createImageData(128, 64);
   var running = false;
   var fieldCells = [];
+  var storageShown = null;
   var consoleLines = [];
 
   // Module is what the emscripten runtime reads before it starts.
@@ -73,6 +74,11 @@ var Kestrix = (function () {
       document.title = title;
     if (!$('slot').options.length)
       fillSlots();  // once the firmware has filled the data folder
+    var failure = Module.storageFailure();
+    if (failure && storageShown !== failure) {
+      storageShown = failure;
+      status('The browser\'s storage failed (' + failure + '): changes may not be kept.');
+    }
     pollGamepad();
     showSticks();
     showSwitches();
@@ -343,8 +349,12 @@ var Kestrix = (function () {
   $('upload').addEventListener('change', function () {
     var file = this.files[0], slot = $('slot').value;
     this.value = '';
-    if (!file || !running)
+    if (!file)
       return;
+    if (!running) {
+      status('Switch the transmitter on first.');
+      return;
+    }
     if (file.size > MAX_MODEL_BYTES) {
       status(file.name + ' is not a model file: larger than ' + MAX_MODEL_BYTES + ' bytes.');
       return;

@@ -2,6 +2,7 @@
 // channel values in each range and order, nothing for a report that changes nothing, the
 // report rate, plugging in and out, the settings and what happens when a device fails.
 #include "core/hardware.h"
+#include "emu/joystick.h"
 #include "emu/settings.h"
 #include "emu/usb_joystick.h"
 #include "protocol/ppmout.h"
@@ -239,4 +240,32 @@ TEST_F(UsbJoystick, SettingsFileAndCommandLine)
         EXPECT_EQ(axes.max, c.want_max);
         EXPECT_EQ(axes.channel[0], c.want_first);
     }
+}
+
+TEST_F(UsbJoystick, TheProgramsOwnJoystickIsNeverTakenAsInput)
+{
+    // Its channels would move the sticks that make them.
+    JOY_SetMappingFile(make_temp_dir() + "/joystick.ini");
+    JOY_Enable(JOY_VIRTUAL_ONLY);
+    ASSERT_TRUE(JOY_AttachVirtual("usb"));
+    std::string out = console([] { JOY_Poll(); });
+    EXPECT_EQ(JOY_DeviceCount(), 0) << out;
+    EXPECT_EQ(out.find("plugged in"), std::string::npos) << out;
+    ASSERT_TRUE(JOY_AttachVirtual("joystick"));
+    console([] { JOY_Poll(); });
+    EXPECT_EQ(JOY_DeviceCount(), 1) << "another device is opened as before";
+}
+
+TEST_F(UsbJoystick, TheRecorderKeepsTheOldestEventsAndCountsTheRest)
+{
+    ASSERT_TRUE(USBJOY_Use(&USBJOY_Recorder, &axes));
+    USB_Enable(1, 1);
+    s8 report[2][USBHID_REPORT_LEN] = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {0}};
+    for (int i = 0; i < 100; i++)  // 13 events each: 1300
+        HID_Write(report[i & 1], USBHID_REPORT_LEN);
+    const UsbJoyEvent *ev;
+    ASSERT_EQ(USBJOY_Recorded(&ev), USBJOY_MAX_RECORDED);
+    EXPECT_EQ(USBJOY_RecordDropped(), 1300u - USBJOY_MAX_RECORDED);
+    EXPECT_EQ(show(ev[0]), "0=258");
+    EXPECT_EQ(show(ev[13]), "0=0");
 }

@@ -194,8 +194,9 @@ TEST(TxConfigFlow, CalibrationIsStoredOrRestored)
         if (c.console) {
             EXPECT_NE(r.out.find(c.console), std::string::npos) << c.what << "\n" << r.out;
         }
-        if (c.max[0] != '0')
+        if (c.max[0] != '0') {
             EXPECT_EQ(r.out.find("refused"), std::string::npos) << c.what;
+        }
     }
 }
 
