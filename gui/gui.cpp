@@ -140,24 +140,45 @@ static void remove_scrollable(struct GuiObject *obj)
 
 static void draw_listbox(struct GuiObject *obj) { GUI_DrawListbox(obj, 1); }
 
+static guiTouchFunction touch_function(struct GuiObject *obj);
+
+static void release_button(struct GuiObject *obj)
+{
+    struct guiButton *b = (struct guiButton *)obj;
+    _GUI_Redraw(obj);
+    if (b->CallBack)
+        b->CallBack(obj, b->cb_data);
+}
+
+// The end of a press is a touch without a point.
+static void release_touch(struct GuiObject *obj)
+{
+    guiTouchFunction touch = touch_function(obj);
+    if (touch)
+        touch(obj, NULL, -1);
+}
+
 static const struct WidgetKind kinds[] = {
-    {TYPE_BUTTON, "button", GUI_DrawButton, NULL},
-    {TYPE_LABEL, "label", GUI_DrawLabel, NULL},
-    {TYPE_IMAGE, "image", GUI_DrawImage, NULL},
-    {TYPE_DIALOG, "dialog", GUI_DrawDialog, remove_dialog},
-    {TYPE_XYGRAPH, "xygraph", GUI_DrawXYGraph, NULL},
-    {TYPE_BARGRAPH, "bargraph", GUI_DrawBarGraph, NULL},
-    {TYPE_TEXTSELECT, "textselect", GUI_DrawTextSelect, NULL},
-    {TYPE_LISTBOX, "listbox", draw_listbox, remove_listbox},
-    {TYPE_KEYBOARD, "keyboard", GUI_DrawKeyboard, remove_keyboard},
-    {TYPE_SCROLLBAR, "scrollbar", GUI_DrawScrollbar, remove_scrollbar},
-    {TYPE_SCROLLABLE, "scrollable", GUI_DrawScrollable, remove_scrollable},
-    {TYPE_RECT, "rect", GUI_DrawRect, NULL},
+    {TYPE_BUTTON, "button", GUI_DrawButton, NULL, NULL, NULL, release_button},
+    {TYPE_LABEL, "label", GUI_DrawLabel, NULL, NULL, GUI_TouchLabel, release_touch},
+    {TYPE_IMAGE, "image", GUI_DrawImage, NULL, NULL, GUI_TouchImage, release_touch},
+    {TYPE_DIALOG, "dialog", GUI_DrawDialog, remove_dialog, NULL, NULL, NULL},
+    {TYPE_XYGRAPH, "xygraph", GUI_DrawXYGraph, NULL, NULL, GUI_TouchXYGraph, NULL},
+    {TYPE_BARGRAPH, "bargraph", GUI_DrawBarGraph, NULL, NULL, NULL, NULL},
+    {TYPE_TEXTSELECT, "textselect", GUI_DrawTextSelect, NULL, GUI_PressTextSelect,
+     GUI_TouchTextSelect, release_touch},
+    {TYPE_LISTBOX, "listbox", draw_listbox, remove_listbox, NULL, GUI_TouchListbox, NULL},
+    {TYPE_KEYBOARD, "keyboard", GUI_DrawKeyboard, remove_keyboard, NULL, GUI_TouchKeyboard,
+     release_touch},
+    {TYPE_SCROLLBAR, "scrollbar", GUI_DrawScrollbar, remove_scrollbar, NULL, GUI_TouchScrollbar,
+     release_touch},
+    {TYPE_SCROLLABLE, "scrollable", GUI_DrawScrollable, remove_scrollable, NULL, NULL, NULL},
+    {TYPE_RECT, "rect", GUI_DrawRect, NULL, NULL, NULL, NULL},
 };
 
 const struct WidgetKind *gui_kind(const struct GuiObject *obj)
 {
-    static const struct WidgetKind unknown = {0, "?", NULL, NULL};
+    static const struct WidgetKind unknown = {0, "?", NULL, NULL, NULL, NULL, NULL};
     for (const struct WidgetKind *k = kinds; k < kinds + sizeof(kinds) / sizeof(kinds[0]); k++)
         if (k->type == obj->type)
             return k;
@@ -494,7 +515,7 @@ static u8 handle_buttons(u32 button, u8 flags, void *data)
         return modal;
     if (!objSELECTED)
         return modal;
-    PressFunction press = objSELECTED->type == TYPE_TEXTSELECT ? GUI_PressTextSelect : NULL;
+    PressFunction press = gui_kind(objSELECTED)->press;
     if (objTOUCHED && objTOUCHED != objSELECTED)
         return 1;
     if (is_button(button, BUT_ENTER)) {
@@ -567,22 +588,15 @@ void GUI_HandleModalButtons(u8 enable)
         BUTTON_UnregisterCallback(&button_modalaction);
 }
 
-typedef u8 (*TouchFunction)(struct GuiObject *obj, struct guiPoint *coords, s8 press_type);
-
-// The kind's touch operation, or null when the object takes no press.
-static TouchFunction touch_function(struct GuiObject *obj)
+// The kind's touch operation, or null when the object takes no press: a label or an
+// image takes one only when it has something to call.
+static guiTouchFunction touch_function(struct GuiObject *obj)
 {
-    switch (obj->type) {
-    case TYPE_LABEL:
-        return ((struct guiLabel *)obj)->pressCallback ? GUI_TouchLabel : NULL;
-    case TYPE_IMAGE: return ((struct guiImage *)obj)->CallBack ? GUI_TouchImage : NULL;
-    case TYPE_XYGRAPH: return GUI_TouchXYGraph;
-    case TYPE_TEXTSELECT: return GUI_TouchTextSelect;
-    case TYPE_LISTBOX: return GUI_TouchListbox;
-    case TYPE_SCROLLBAR: return GUI_TouchScrollbar;
-    case TYPE_KEYBOARD: return GUI_TouchKeyboard;
-    default: return NULL;
-    }
+    if (obj->type == TYPE_LABEL && !((struct guiLabel *)obj)->pressCallback)
+        return NULL;
+    if (obj->type == TYPE_IMAGE && !((struct guiImage *)obj)->CallBack)
+        return NULL;
+    return gui_kind(obj)->touch;
 }
 
 static u8 touch_list(struct GuiObject *start, struct guiPoint *p, u8 long_press)
@@ -605,7 +619,7 @@ static u8 touch_list(struct GuiObject *start, struct guiPoint *p, u8 long_press)
             _GUI_Redraw(o);
             return 1;
         }
-        TouchFunction touch = touch_function(o);
+        guiTouchFunction touch = touch_function(o);
         if (!touch || (!inside && o->type != TYPE_KEYBOARD))
             continue;
         if (objTOUCHED && objTOUCHED != o)
@@ -633,26 +647,9 @@ void GUI_TouchRelease(void)
     struct GuiObject *modal = GUI_IsModal();
     if (modal && !in_list(modal, obj))
         return;
-    switch (obj->type) {
-    case TYPE_BUTTON: {
-        struct guiButton *b = (struct guiButton *)obj;
-        _GUI_Redraw(obj);
-        if (b->CallBack)
-            b->CallBack(obj, b->cb_data);
-        break;
-    }
-    case TYPE_LABEL:
-    case TYPE_IMAGE:
-    case TYPE_TEXTSELECT:
-    case TYPE_KEYBOARD:
-    case TYPE_SCROLLBAR: {
-        TouchFunction touch = touch_function(obj);
-        if (touch)
-            touch(obj, NULL, -1);
-        break;
-    }
-    default: break;
-    }
+    const struct WidgetKind *kind = gui_kind(obj);
+    if (kind->release)
+        kind->release(obj);
 }
 
 void GUI_DrawImageHelper(u16 x, u16 y, const struct ImageMap *map, u8 idx)

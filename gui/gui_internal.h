@@ -3,13 +3,18 @@
 #include "gui/gui.h"
 #include <stddef.h>
 
-// One row per widget kind: its name in print gui, how it draws, and what its removal
-// must also undo (NULL: nothing).
+typedef u8 (*guiTouchFunction)(struct GuiObject *obj, struct guiPoint *coords, s8 press_type);
+// One row per widget kind: its name in print gui, how it draws, what its removal must
+// also undo, how Left, Right and Enter press it when selected, how a press at a point
+// reaches it and how the press ends. NULL: nothing to do.
 struct WidgetKind {
     u8 type;  // enum GuiType
     const char *name;
     void (*draw)(struct GuiObject *obj);
     void (*remove)(struct GuiObject *obj);
+    u8 (*press)(struct GuiObject *obj, u32 button, u8 press_type);
+    guiTouchFunction touch;
+    void (*release)(struct GuiObject *obj);
 };
 // The kind of obj; an unknown type draws nothing and reads as "?".
 const struct WidgetKind *gui_kind(const struct GuiObject *obj);

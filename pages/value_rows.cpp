@@ -79,7 +79,9 @@ const char *VALROW_Text(const struct ValueRow *row, const void *record, char *ou
     int v = VALROW_Get(row, record);
     int mag = v < 0 ? -v : v;
     switch (row->format) {
-    case VF_TENTHS: snprintf(out, (size_t)size, "%s%d.%d", v < 0 ? "-" : "", mag / 10, mag % 10); break;
+    case VF_TENTHS:
+        snprintf(out, (size_t)size, "%s%d.%d", v < 0 ? "-" : "", mag / 10, mag % 10);
+        break;
     case VF_PLUS: snprintf(out, (size_t)size, "+%d", v); break;
     default: snprintf(out, (size_t)size, "%d", v); break;
     }
