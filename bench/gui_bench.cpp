@@ -28,7 +28,7 @@ struct Page {
     int v[5];
 } page;
 
-const char *value_cb(GuiObject *, int dir, void *data)
+const char *value_cb(struct GuiObject *, int dir, void *data)
 {
     static char buf[5][12];
     int *v = (int *)data;

@@ -39,7 +39,7 @@ struct Screen {
 } s;
 u32 now;
 
-const char *value_cb(GuiObject *, int dir, void *data)
+const char *value_cb(struct GuiObject *, int dir, void *data)
 {
     static char buf[12];
     int *v = (int *)data;
@@ -47,9 +47,9 @@ const char *value_cb(GuiObject *, int dir, void *data)
     snprintf(buf, sizeof(buf), "%d", *v);
     return buf;
 }
-void select_cb(GuiObject *, void *) {}
-void press_cb(GuiObject *, s8, const void *) {}
-void button_cb(GuiObject *, const void *) {}
+void select_cb(struct GuiObject *, void *) {}
+void press_cb(struct GuiObject *, s8, const void *) {}
+void button_cb(struct GuiObject *, const void *) {}
 s32 bar_cb(void *) { return s.value * 3; }
 s16 curve_cb(s16 x, void *) { return (s16)(x * s.value / 50); }
 u8 point_cb(s16 *x, s16 *y, u8 idx, void *)
@@ -67,7 +67,7 @@ const char *entry_cb(u8 idx, void *)
     snprintf(buf, sizeof(buf), "entry %d", idx);
     return buf;
 }
-void entry_select(GuiObject *, u16, void *) {}
+void entry_select(struct GuiObject *, u16, void *) {}
 u8 row_cb(int absrow, int relrow, int y, void *)
 {
     if (relrow >= 6)
@@ -81,7 +81,7 @@ u8 row_cb(int absrow, int relrow, int y, void *)
                               &s.row_values[absrow]);
     return 1;
 }
-GuiObject *getobj_cb(int relrow, int col, void *)
+struct GuiObject *getobj_cb(int relrow, int col, void *)
 {
     if (relrow < 0 || relrow >= 6)
         abort();
@@ -90,7 +90,7 @@ GuiObject *getobj_cb(int relrow, int col, void *)
 // Every fourth row twice as high, for the walk over rows of two heights.
 int size_cb(int absrow, void *) { return absrow % 4 == 1 ? 2 : 1; }
 void dialog_cb(u8, void *) {}
-void keyboard_cb(GuiObject *obj, void *) { GUI_RemoveObj(obj); }
+void keyboard_cb(struct GuiObject *obj, void *) { GUI_RemoveObj(obj); }
 
 void build_screen(u8 rows)
 {
@@ -118,13 +118,13 @@ void check_screen(void)
 {
     int n = 0;
     u8 found = objSELECTED == NULL;
-    for (GuiObject *o = objHEAD; o; o = o->next) {
+    for (struct GuiObject *o = objHEAD; o; o = o->next) {
         if (++n > 64 || !(o->flags & OBJ_IN_USE))
             abort();  // a loop or a removed object still linked
         if (o == objSELECTED)
             found = 1;
         if (o->type == TYPE_SCROLLABLE)
-            for (GuiObject *r = ((guiScrollable *)o)->head; r; r = r->next)
+            for (struct GuiObject *r = ((guiScrollable *)o)->head; r; r = r->next)
                 if (r == objSELECTED)
                     found = 1;
     }

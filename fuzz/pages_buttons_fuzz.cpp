@@ -55,13 +55,13 @@ fs::path data;
 
 // The selection must be an object of the screen: one kept from a page that is gone points
 // into records another page uses now.
-bool on_screen(const GuiObject *obj)
+bool on_screen(const struct GuiObject *obj)
 {
-    for (const GuiObject *o = objHEAD; o; o = o->next) {
+    for (const struct GuiObject *o = objHEAD; o; o = o->next) {
         if (o == obj)
             return true;
         if (o->type == TYPE_SCROLLABLE)
-            for (const GuiObject *r = ((const guiScrollable *)o)->head; r; r = r->next)
+            for (const struct GuiObject *r = ((const guiScrollable *)o)->head; r; r = r->next)
                 if (r == obj)
                     return true;
     }

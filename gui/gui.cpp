@@ -107,22 +107,68 @@ static struct GuiObject *walk_start(void)
 // The selection hook; every widget of this screen draws its own selected look.
 static void _gui_hilite_selected(struct GuiObject *obj) { (void)obj; }
 
+// What a removal must also undo, per kind: a dialog's modal keys and the objects it
+// brought, a widget's own button handler, a scrollable's rows and scrollbar.
+static void remove_dialog(struct GuiObject *obj)
+{
+    GUI_HandleModalButtons(0);
+    if (obj->next)
+        GUI_RemoveHierObjects(obj->next);
+    objDIALOG = NULL;
+}
+
+static void remove_listbox(struct GuiObject *obj)
+{
+    BUTTON_UnregisterCallback(&((struct guiListbox *)obj)->action);
+}
+
+static void remove_keyboard(struct GuiObject *obj)
+{
+    BUTTON_UnregisterCallback(&((struct guiKeyboard *)obj)->action);
+}
+
+static void remove_scrollbar(struct GuiObject *obj)
+{
+    BUTTON_UnregisterCallback(&((struct guiScrollbar *)obj)->action);
+}
+
+static void remove_scrollable(struct GuiObject *obj)
+{
+    GUI_RemoveScrollableObjs(obj);
+    GUI_RemoveObj(&((struct guiScrollable *)obj)->scrollbar.header);
+}
+
+static void draw_listbox(struct GuiObject *obj) { GUI_DrawListbox(obj, 1); }
+
+static const struct WidgetKind kinds[] = {
+    {TYPE_BUTTON, "button", GUI_DrawButton, NULL},
+    {TYPE_LABEL, "label", GUI_DrawLabel, NULL},
+    {TYPE_IMAGE, "image", GUI_DrawImage, NULL},
+    {TYPE_DIALOG, "dialog", GUI_DrawDialog, remove_dialog},
+    {TYPE_XYGRAPH, "xygraph", GUI_DrawXYGraph, NULL},
+    {TYPE_BARGRAPH, "bargraph", GUI_DrawBarGraph, NULL},
+    {TYPE_TEXTSELECT, "textselect", GUI_DrawTextSelect, NULL},
+    {TYPE_LISTBOX, "listbox", draw_listbox, remove_listbox},
+    {TYPE_KEYBOARD, "keyboard", GUI_DrawKeyboard, remove_keyboard},
+    {TYPE_SCROLLBAR, "scrollbar", GUI_DrawScrollbar, remove_scrollbar},
+    {TYPE_SCROLLABLE, "scrollable", GUI_DrawScrollable, remove_scrollable},
+    {TYPE_RECT, "rect", GUI_DrawRect, NULL},
+};
+
+const struct WidgetKind *gui_kind(const struct GuiObject *obj)
+{
+    static const struct WidgetKind unknown = {0, "?", NULL, NULL};
+    for (const struct WidgetKind *k = kinds; k < kinds + sizeof(kinds) / sizeof(kinds[0]); k++)
+        if (k->type == obj->type)
+            return k;
+    return &unknown;
+}
+
 void GUI_DrawObject(struct GuiObject *obj)
 {
-    switch (obj->type) {
-    case TYPE_BUTTON: GUI_DrawButton(obj); break;
-    case TYPE_LABEL: GUI_DrawLabel(obj); break;
-    case TYPE_IMAGE: GUI_DrawImage(obj); break;
-    case TYPE_DIALOG: GUI_DrawDialog(obj); break;
-    case TYPE_XYGRAPH: GUI_DrawXYGraph(obj); break;
-    case TYPE_BARGRAPH: GUI_DrawBarGraph(obj); break;
-    case TYPE_TEXTSELECT: GUI_DrawTextSelect(obj); break;
-    case TYPE_LISTBOX: GUI_DrawListbox(obj, 1); break;
-    case TYPE_KEYBOARD: GUI_DrawKeyboard(obj); break;
-    case TYPE_SCROLLBAR: GUI_DrawScrollbar(obj); break;
-    case TYPE_SCROLLABLE: GUI_DrawScrollable(obj); break;
-    case TYPE_RECT: GUI_DrawRect(obj); break;
-    }
+    const struct WidgetKind *kind = gui_kind(obj);
+    if (kind->draw)
+        kind->draw(obj);
     if (obj == objSELECTED && obj->type != TYPE_SCROLLABLE)
         _gui_hilite_selected(obj);
     obj->flags &= ~OBJ_DIRTY;
@@ -194,29 +240,6 @@ void gui_refresh_list(struct GuiObject *head)
 
 void GUI_RefreshScreen(void) { gui_refresh_list(NULL); }
 
-// Kind-specific work of a removal.
-static void remove_extra(struct GuiObject *obj)
-{
-    switch (obj->type) {
-    case TYPE_DIALOG:
-        GUI_HandleModalButtons(0);
-        if (obj->next)
-            GUI_RemoveHierObjects(obj->next);
-        objDIALOG = NULL;
-        break;
-    case TYPE_LISTBOX: BUTTON_UnregisterCallback(&((struct guiListbox *)obj)->action); break;
-    case TYPE_KEYBOARD: BUTTON_UnregisterCallback(&((struct guiKeyboard *)obj)->action); break;
-    case TYPE_SCROLLBAR: BUTTON_UnregisterCallback(&((struct guiScrollbar *)obj)->action); break;
-    case TYPE_SCROLLABLE: {
-        struct guiScrollable *s = (struct guiScrollable *)obj;
-        GUI_RemoveScrollableObjs(obj);
-        GUI_RemoveObj(&s->scrollbar.header);
-        break;
-    }
-    default: break;
-    }
-}
-
 void GUI_RemoveObj(struct GuiObject *obj)
 {
     if (!obj)
@@ -225,7 +248,9 @@ void GUI_RemoveObj(struct GuiObject *obj)
         obj->flags &= ~OBJ_IN_USE;
         return;
     }
-    remove_extra(obj);
+    const struct WidgetKind *kind = gui_kind(obj);
+    if (kind->remove)
+        kind->remove(obj);
     if (obj == objTOUCHED)
         objTOUCHED = NULL;
     if (obj == objSELECTED)

@@ -47,7 +47,6 @@ struct GuiObject {
     enum GuiType type;
     u8 flags;                // OBJ_*
 };
-typedef struct GuiObject guiObject_t;
 
 extern struct GuiObject *objHEAD;        // first object of the current list, or null
 extern struct GuiObject *objSELECTED;    // the selected object, or null

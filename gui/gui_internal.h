@@ -3,6 +3,16 @@
 #include "gui/gui.h"
 #include <stddef.h>
 
+// One row per widget kind: its name in print gui, how it draws, and what its removal
+// must also undo (NULL: nothing).
+struct WidgetKind {
+    u8 type;  // enum GuiType
+    const char *name;
+    void (*draw)(struct GuiObject *obj);
+    void (*remove)(struct GuiObject *obj);
+};
+// The kind of obj; an unknown type draws nothing and reads as "?".
+const struct WidgetKind *gui_kind(const struct GuiObject *obj);
 // Takes a record that is still linked out of the list, then clears it.
 void gui_prepare(struct GuiObject *obj, size_t size);
 // Far edges included: one pixel beyond the box still hits. False for a null point.

@@ -1,26 +1,10 @@
 // The read-only view of the screen objects.
 #include "gui/inspect.h"
+#include "gui/gui_internal.h"
 #include <stdio.h>
 #include <string.h>
 
-const char *GUI_KindName(const struct GuiObject *obj)
-{
-    switch (obj->type) {
-    case TYPE_BUTTON: return "button";
-    case TYPE_LABEL: return "label";
-    case TYPE_IMAGE: return "image";
-    case TYPE_DIALOG: return "dialog";
-    case TYPE_XYGRAPH: return "xygraph";
-    case TYPE_BARGRAPH: return "bargraph";
-    case TYPE_TEXTSELECT: return "textselect";
-    case TYPE_LISTBOX: return "listbox";
-    case TYPE_KEYBOARD: return "keyboard";
-    case TYPE_SCROLLBAR: return "scrollbar";
-    case TYPE_SCROLLABLE: return "scrollable";
-    case TYPE_RECT: return "rect";
-    }
-    return "?";
-}
+const char *GUI_KindName(const struct GuiObject *obj) { return gui_kind(obj)->name; }
 
 // Appends text to buf (len bytes, NUL-terminated), newlines as " / ".
 static void append(char *buf, int len, const char *text)

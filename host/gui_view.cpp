@@ -20,9 +20,9 @@ void page_shown(std::string *id, std::string *name)
     *name = n && *n ? n : "-";
 }
 
-void print_list(GuiObject *head, int indent)
+void print_list(struct GuiObject *head, int indent)
 {
-    for (GuiObject *o = head; o; o = o->next) {
+    for (struct GuiObject *o = head; o; o = o->next) {
         if (o->flags & OBJ_HIDDEN)
             continue;
         char text[512];

@@ -8,7 +8,7 @@
 #include "services/buttons.h"
 #include <stdio.h>
 
-static struct chantest_page *const cp = &pagemem.chantest;
+static struct chantest_page *const cp = &pagemem.chantest_page;
 static struct chantest_obj *const gp = &gui_objs.u.chantest;
 
 enum { VIEW_CHANNELS = 0, VIEW_INPUTS, VIEW_BUTTONS };
@@ -21,14 +21,14 @@ static s32 current_value(int i)
 
 static s32 bar_cb(void *data) { return cp->values[(intptr_t)data]; }
 
-static const char *value_cb(guiObject_t *obj, const void *data)
+static const char *value_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     snprintf(cp->tmpstr, sizeof(cp->tmpstr), "%d", cp->values[(intptr_t)data]);
     return cp->tmpstr;
 }
 
-static const char *name_cb(guiObject_t *obj, const void *data)
+static const char *name_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     int i = (int)(intptr_t)data;
@@ -62,7 +62,7 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     return 0;
 }
 
-static guiObject_t *getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *getobj_cb(int relrow, int col, void *data)
 {
     (void)relrow;
     (void)col;
@@ -146,8 +146,8 @@ void PAGE_ChantestEvent(void)
         if (row < first || row >= first + visible)
             continue;
         int slot = (row - first) * 2 + (i & 1);
-        _GUI_Redraw((guiObject_t *)&gp->bar[slot]);
-        _GUI_Redraw((guiObject_t *)&gp->value[slot]);
+        _GUI_Redraw((struct GuiObject *)&gp->bar[slot]);
+        _GUI_Redraw((struct GuiObject *)&gp->value[slot]);
     }
 }
 

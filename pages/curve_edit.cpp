@@ -13,7 +13,7 @@
 #define DEFAULT_FONT (Display.styles[STYLE_DEFAULT])
 #define TINY_FONT (Display.styles[STYLE_TINY])
 #define objs (&gui_objs.u.mixpage.u.curve)
-#define mp (&pagemem.mixer_page)
+#define mixmem (&pagemem.mixer_page)
 
 #define SYMMETRIC (-1)
 
@@ -25,8 +25,8 @@ static void draw_editor(void);
 // The curve as shown: both sides equal while "Symmetric".
 static struct Curve shown_curve(void)
 {
-    struct Curve c = mp->curve;
-    if (has_sides(c.type) && mp->pointsel == SYMMETRIC)
+    struct Curve c = mixmem->curve;
+    if (has_sides(c.type) && mixmem->pointsel == SYMMETRIC)
         c.points[1] = c.points[0];
     return c;
 }
@@ -42,131 +42,131 @@ static s16 graph_cb(s16 x, void *data)
 static u8 point_cb(s16 *x, s16 *y, u8 pos, void *data)
 {
     (void)data;
-    if (pos != 0 || !is_points(mp->curve.type))
+    if (pos != 0 || !is_points(mixmem->curve.type))
         return 0;
-    int n = CURVE_NumPoints(&mp->curve);
-    *x = (s16)(-CHAN_MAX_VALUE + 2 * CHAN_MAX_VALUE * mp->pointsel / (n - 1));
-    *y = (s16)(mp->curve.points[mp->pointsel] * 100);
+    int n = CURVE_NumPoints(&mixmem->curve);
+    *x = (s16)(-CHAN_MAX_VALUE + 2 * CHAN_MAX_VALUE * mixmem->pointsel / (n - 1));
+    *y = (s16)(mixmem->curve.points[mixmem->pointsel] * 100);
     return 1;
 }
 
 static u8 touch_cb(s16 x, s16 y, void *data)
 {
     (void)data;
-    int idx = mp->pointsel < 0 ? 0 : mp->pointsel;
-    u8 t = mp->curve.type;
+    int idx = mixmem->pointsel < 0 ? 0 : mixmem->pointsel;
+    u8 t = mixmem->curve.type;
     int v = (is_points(t) || has_sides(t)) ? y / 100 : x / 100;
-    mp->curve.points[idx] = (s8)v;
-    if (mp->pointsel == SYMMETRIC)
-        mp->curve.points[1] = mp->curve.points[0];
-    GUI_Redraw((GuiObject *)&objs->value);
+    mixmem->curve.points[idx] = (s8)v;
+    if (mixmem->pointsel == SYMMETRIC)
+        mixmem->curve.points[1] = mixmem->curve.points[0];
+    GUI_Redraw((struct GuiObject *)&objs->value);
     return 1;
 }
 
-static void redraw_graph(void) { GUI_Redraw((GuiObject *)&objs->graph); }
+static void redraw_graph(void) { GUI_Redraw((struct GuiObject *)&objs->graph); }
 
-static const char *name_cb(GuiObject *obj, int dir, void *data)
+static const char *name_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
-    if (is_points(mp->curve.type)) {
+    if (is_points(mixmem->curve.type)) {
         u8 changed;
-        u8 type = (u8)GUI_TextSelectHelper(mp->curve.type, CURVE_3POINT, CURVE_13POINT, (s8)dir, 1, 1, &changed);
+        u8 type = (u8)GUI_TextSelectHelper(mixmem->curve.type, CURVE_3POINT, CURVE_13POINT, (s8)dir, 1, 1, &changed);
         if (changed) {
-            mp->curve.type = type & 0x7f;
-            if (mp->pointsel >= CURVE_NumPoints(&mp->curve))
-                mp->pointsel = (s8)(CURVE_NumPoints(&mp->curve) - 1);
-            GUI_Redraw((GuiObject *)&objs->point);
-            GUI_Redraw((GuiObject *)&objs->value);
+            mixmem->curve.type = type & 0x7f;
+            if (mixmem->pointsel >= CURVE_NumPoints(&mixmem->curve))
+                mixmem->pointsel = (s8)(CURVE_NumPoints(&mixmem->curve) - 1);
+            GUI_Redraw((struct GuiObject *)&objs->point);
+            GUI_Redraw((struct GuiObject *)&objs->value);
             redraw_graph();
         }
     }
-    return CURVE_GetName(mp->tmpstr, &mp->curve);
+    return CURVE_GetName(mixmem->tmpstr, &mixmem->curve);
 }
 
-static const char *smooth_cb(GuiObject *obj, int dir, void *data)
+static const char *smooth_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
     u8 changed;
-    u8 smooth = (u8)GUI_TextSelectHelper(mp->curve.smooth, 0, 1, (s8)dir, 1, 1, &changed);
+    u8 smooth = (u8)GUI_TextSelectHelper(mixmem->curve.smooth, 0, 1, (s8)dir, 1, 1, &changed);
     if (changed) {
-        mp->curve.smooth = smooth & 1;
+        mixmem->curve.smooth = smooth & 1;
         redraw_graph();
     }
-    return mp->curve.smooth ? "Yes" : "No";
+    return mixmem->curve.smooth ? "Yes" : "No";
 }
 
-static void smooth_press_cb(GuiObject *obj, void *data)
+static void smooth_press_cb(struct GuiObject *obj, void *data)
 {
     (void)data;
-    mp->curve.smooth ^= 1;
+    mixmem->curve.smooth ^= 1;
     GUI_Redraw(obj);
     redraw_graph();
 }
 
-static const char *pointsel_cb(GuiObject *obj, int dir, void *data)
+static const char *pointsel_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
     u8 changed;
-    if (has_sides(mp->curve.type)) {
-        mp->pointsel = (s8)GUI_TextSelectHelper(mp->pointsel, SYMMETRIC, 1, (s8)dir, 1, 1, &changed);
+    if (has_sides(mixmem->curve.type)) {
+        mixmem->pointsel = (s8)GUI_TextSelectHelper(mixmem->pointsel, SYMMETRIC, 1, (s8)dir, 1, 1, &changed);
         if (changed) {
-            GUI_Redraw((GuiObject *)&objs->value);
+            GUI_Redraw((struct GuiObject *)&objs->value);
             redraw_graph();
         }
         static const char *const sides[] = {"Symmetric", "Pos", "Neg"};
-        return sides[mp->pointsel + 1];
+        return sides[mixmem->pointsel + 1];
     }
-    mp->pointsel = (s8)GUI_TextSelectHelper(mp->pointsel, 0, CURVE_NumPoints(&mp->curve) - 1, (s8)dir, 1, 1, &changed);
+    mixmem->pointsel = (s8)GUI_TextSelectHelper(mixmem->pointsel, 0, CURVE_NumPoints(&mixmem->curve) - 1, (s8)dir, 1, 1, &changed);
     if (changed) {
-        GUI_Redraw((GuiObject *)&objs->value);
+        GUI_Redraw((struct GuiObject *)&objs->value);
         redraw_graph();
     }
-    snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%d", mp->pointsel + 1);
-    return mp->tmpstr;
+    snprintf(mixmem->tmpstr, sizeof(mixmem->tmpstr), "%d", mixmem->pointsel + 1);
+    return mixmem->tmpstr;
 }
 
-static const char *value_cb(GuiObject *obj, int dir, void *data)
+static const char *value_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
-    int idx = mp->pointsel < 0 ? 0 : mp->pointsel;
+    int idx = mixmem->pointsel < 0 ? 0 : mixmem->pointsel;
     u8 changed;
-    if (mp->curve.type == CURVE_DEADBAND) {
-        int v = GUI_TextSelectHelper((u8)mp->curve.points[idx], 0, 255, (s8)dir, 1, 5, &changed);
-        mp->curve.points[idx] = (s8)(u8)v;
-        snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%d.%d", v / 10, v % 10);
+    if (mixmem->curve.type == CURVE_DEADBAND) {
+        int v = GUI_TextSelectHelper((u8)mixmem->curve.points[idx], 0, 255, (s8)dir, 1, 5, &changed);
+        mixmem->curve.points[idx] = (s8)(u8)v;
+        snprintf(mixmem->tmpstr, sizeof(mixmem->tmpstr), "%d.%d", v / 10, v % 10);
     } else {
-        int v = GUI_TextSelectHelper(mp->curve.points[idx], -100, 100, (s8)dir, 1, 5, &changed);
-        mp->curve.points[idx] = (s8)v;
-        snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%d", v);
+        int v = GUI_TextSelectHelper(mixmem->curve.points[idx], -100, 100, (s8)dir, 1, 5, &changed);
+        mixmem->curve.points[idx] = (s8)v;
+        snprintf(mixmem->tmpstr, sizeof(mixmem->tmpstr), "%d", v);
     }
     if (changed) {
-        if (mp->pointsel == SYMMETRIC)
-            mp->curve.points[1] = mp->curve.points[0];
+        if (mixmem->pointsel == SYMMETRIC)
+            mixmem->curve.points[1] = mixmem->curve.points[0];
         redraw_graph();
     }
-    return mp->tmpstr;
+    return mixmem->tmpstr;
 }
 
 static void write_back(void)
 {
-    if (has_sides(mp->curve.type) && mp->pointsel == SYMMETRIC)
-        mp->curve.points[1] = mp->curve.points[0];
-    *mp->curveptr = mp->curve;
+    if (has_sides(mixmem->curve.type) && mixmem->pointsel == SYMMETRIC)
+        mixmem->curve.points[1] = mixmem->curve.points[0];
+    *mixmem->curveptr = mixmem->curve;
 }
 
 static void close_editor(void)
 {
-    void (*parent)(void) = mp->parent;
+    void (*parent)(void) = mixmem->parent;
     PAGE_RemoveAllObjects();
     if (parent)
         parent();
 }
 
-static void save_cb(GuiObject *obj, const void *data)
+static void save_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
@@ -189,7 +189,7 @@ static u8 curve_cb(u32 buttons, u8 flags, void *data)
             MUSIC_Play(MUSIC_SAVING);
             BUTTON_InterruptLongPress();
             // Rebuilt so that the release of the long press presses nothing.
-            GuiObject *sel = GUI_GetSelected();
+            struct GuiObject *sel = GUI_GetSelected();
             draw_editor();
             if (sel)
                 GUI_SetSelected(sel);
@@ -202,7 +202,7 @@ static u8 curve_cb(u32 buttons, u8 flags, void *data)
 static void draw_editor(void)
 {
     PAGE_RemoveAllObjects();
-    u8 t = mp->curve.type;
+    u8 t = mixmem->curve.type;
     struct LabelDesc desc = DEFAULT_FONT;
     desc.style = LABEL_CENTER;
     GUI_CreateTextSelectPlate(&objs->name, 0, 0, 60, 12, &desc, NULL, name_cb, NULL);
@@ -228,7 +228,7 @@ static void draw_editor(void)
     GUI_CreateTextSelectPlate(&objs->value, 0, (u16)(value_y + 13), 74, 12, &desc, NULL, value_cb, NULL);
     GUI_CreateXYGraph(&objs->graph, 77, 13, 50, 50, -CHAN_MAX_VALUE, -CHAN_MAX_VALUE, CHAN_MAX_VALUE,
                       CHAN_MAX_VALUE, 0, 0, graph_cb, point_cb, touch_cb, NULL);
-    GUI_SetSelected(is_points(t) || has_sides(t) ? (GuiObject *)&objs->point : (GuiObject *)&objs->value);
+    GUI_SetSelected(is_points(t) || has_sides(t) ? (struct GuiObject *)&objs->point : (struct GuiObject *)&objs->value);
 }
 
 int MIXPAGE_EditCurves(struct Curve *curve, void (*parent)(void))
@@ -238,11 +238,11 @@ int MIXPAGE_EditCurves(struct Curve *curve, void (*parent)(void))
     GUI_SelectionNotify(NULL);
     PAGE_SetActionCB(curve_cb);
     PAGE_RemoveAllObjects();
-    mp->curve_open = 1;
-    mp->parent = parent;
-    mp->curve = *curve;
-    mp->curveptr = curve;
-    mp->pointsel = has_sides(curve->type) && curve->points[0] == curve->points[1] ? SYMMETRIC : 0;
+    mixmem->curve_open = 1;
+    mixmem->parent = parent;
+    mixmem->curve = *curve;
+    mixmem->curveptr = curve;
+    mixmem->pointsel = has_sides(curve->type) && curve->points[0] == curve->points[1] ? SYMMETRIC : 0;
     draw_editor();
     return 1;
 }

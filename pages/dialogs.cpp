@@ -14,7 +14,7 @@
 
 static struct guiDialog *dialog;           // the open system dialog, or NULL
 static char dlgstr[DIALOG_TEXT_LEN];       // its text, always terminated
-static guiObject_t *current_selected_obj;  // selection to give back on closing
+static struct GuiObject *current_selected_obj;  // selection to give back on closing
 static u8 disable_safety;                  // no safety dialog (stick calibration)
 
 // Each entry takes two lines; two entries fill the dialog above its button. Entries are
@@ -41,7 +41,7 @@ static void closed(void)
 
 static u32 text_crc(void) { return Crc(dlgstr, (int)strlen(dlgstr)); }
 
-static const char *text_cb(guiObject_t *obj, void *data)
+static const char *text_cb(struct GuiObject *obj, void *data)
 {
     (void)obj;
     (void)data;
@@ -167,7 +167,7 @@ static void invalid_stdmixer_cb(u8 result, void *data)
     memset(Model.mixers, 0, sizeof(Model.mixers));
     CONFIG_ReadTemplate("heli_std.ini");
     if (data)
-        GUI_Redraw((guiObject_t *)data);
+        GUI_Redraw((struct GuiObject *)data);
 }
 
 void PAGE_ShowInvalidStandardMixerDialog(void *object)

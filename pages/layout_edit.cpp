@@ -11,7 +11,7 @@
 #include <stdio.h>
 
 static struct layout_obj *const gp = &gui_objs.u.layout;
-static struct layout_page *const lp = &pagemem.layout;
+static struct layout_page *const lp = &pagemem.layout_page;
 
 static u16 current_selected;  // list position restored whenever the list is rebuilt
 
@@ -72,7 +72,7 @@ static const char *short_kind_name(int type)
     return "";
 }
 
-static const char *elem_name_cb(guiObject_t *obj, const void *data)
+static const char *elem_name_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     int d = (int)(intptr_t)data;
@@ -92,7 +92,7 @@ static void delete_element(int d)
     show_config();
 }
 
-static void source_press_cb(guiObject_t *obj, void *data)
+static void source_press_cb(struct GuiObject *obj, void *data)
 {
     int d = (int)(intptr_t)data;
     if (!(Model.pagecfg[d].src & SRC_INVERT))
@@ -140,7 +140,7 @@ static const char *source_text(int type, u8 src)
     return "";
 }
 
-static const char *source_cb(guiObject_t *obj, int dir, void *data)
+static const char *source_cb(struct GuiObject *obj, int dir, void *data)
 {
     int d = (int)(intptr_t)data;
     struct Element *e = &Model.pagecfg[d];
@@ -156,20 +156,20 @@ static const char *source_cb(guiObject_t *obj, int dir, void *data)
     return (src & SRC_INVERT) ? "Delete" : source_text(e->type, src);
 }
 
-static void toggle_press_cb(guiObject_t *obj, const void *data)
+static void toggle_press_cb(struct GuiObject *obj, const void *data)
 {
     current_selected = GUI_ScrollableGetObjRowOffset(&gp->scrollable, obj);
     TGLICO_Select(obj, data);
 }
 
-static const char *quick_label_cb(guiObject_t *obj, const void *data)
+static const char *quick_label_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     snprintf(lp->str, sizeof(lp->str), "%s %d", "Menu", (int)(intptr_t)data + 1);
     return lp->str;
 }
 
-static const char *quick_page_cb(guiObject_t *obj, int dir, void *data)
+static const char *quick_page_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int k = (int)(intptr_t)data;
@@ -186,7 +186,7 @@ static const char *quick_page_cb(guiObject_t *obj, int dir, void *data)
     return PAGE_GetName(*slot);
 }
 
-static void load_press_cb(guiObject_t *obj, const void *data)
+static void load_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
@@ -230,16 +230,16 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     return 1;
 }
 
-static guiObject_t *getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *getobj_cb(int relrow, int col, void *data)
 {
     int n = (int)(intptr_t)data;
     int absrow = GUI_ScrollableCurrentRow(&gp->scrollable) + relrow;
     if (absrow >= n + NUM_QUICKPAGES)
-        return (guiObject_t *)&gp->first[relrow].but;
+        return (struct GuiObject *)&gp->first[relrow].but;
     int toggle = absrow < n && Model.pagecfg[row_element(absrow)].type == ELEM_TOGGLE;
     if (toggle && (col == 0 || col == -2))
-        return (guiObject_t *)&gp->first[relrow].but;
-    return (guiObject_t *)&gp->value[relrow];
+        return (struct GuiObject *)&gp->first[relrow].but;
+    return (struct GuiObject *)&gp->value[relrow];
 }
 
 static void show_config(void)

@@ -14,7 +14,7 @@
 #define DEFAULT_FONT (Display.styles[STYLE_DEFAULT])
 #define TINY_FONT (Display.styles[STYLE_TINY])
 #define objs (&gui_objs.u.mixpage.u.limits)
-#define mp (&pagemem.mixer_page)
+#define mixmem (&pagemem.mixer_page)
 
 enum { L_REVERSE, L_FAILSAFE, L_SAFETY, L_SAFEVAL, L_MIN, L_MAX, L_SCALE_POS, L_SCALE_NEG, L_SUBTRIM,
        L_SPEED, L_ROWS };
@@ -32,14 +32,14 @@ static const struct {
     {"Speed", LIMIT_SPEED},
 };
 
-static GuiObject *visible_row(int row)
+static struct GuiObject *visible_row(int row)
 {
     return GUI_GetScrollableObj(&objs->scrollable, row, 0);
 }
 
 static void redraw_row(int row)
 {
-    GuiObject *obj = visible_row(row);
+    struct GuiObject *obj = visible_row(row);
     if (obj)
         GUI_Redraw(obj);
 }
@@ -47,8 +47,8 @@ static void redraw_row(int row)
 // Stored at once too, so the title's reverse mark and the outputs follow without delay.
 static void changed_limit(void)
 {
-    mp->are_limits_changed = 1;
-    MIXER_SetLimit(mp->channel, &mp->limit);
+    mixmem->are_limits_changed = 1;
+    MIXER_SetLimit(mixmem->channel, &mixmem->limit);
 }
 
 static const char *reverse_value(struct Limit *l, int dir)
@@ -60,7 +60,7 @@ static const char *reverse_value(struct Limit *l, int dir)
         l->flags &= (u8)~CH_REVERSE;
     if ((l->flags & CH_REVERSE) != rev) {
         changed_limit();
-        GUI_Redraw((GuiObject *)&objs->title);
+        GUI_Redraw((struct GuiObject *)&objs->title);
     }
     return l->flags & CH_REVERSE ? "Reversed" : "Normal";
 }
@@ -73,13 +73,13 @@ static const char *safety_value(struct Limit *l, int dir)
         l->safetysw = sw ? (u8)(sw | SRC_IS_INV(l->safetysw)) : 0;
         if (!sw)
             l->safetyval = 0;
-        GuiObject *val = visible_row(L_SAFEVAL);
+        struct GuiObject *val = visible_row(L_SAFEVAL);
         if (val)
             GUI_TextSelectEnable((struct guiTextSelect *)val, sw != 0);
         redraw_row(L_SAFEVAL);
         changed_limit();
     }
-    return INPUT_SourceName(mp->tmpstr, l->safetysw);
+    return INPUT_SourceName(mixmem->tmpstr, l->safetysw);
 }
 
 // Scale- shows Scale+ while it follows it; the same value as Scale+ follows it again.
@@ -93,14 +93,14 @@ static const char *scale_neg_value(struct Limit *l, int dir)
         l->servoscale_neg = v == l->servoscale ? 0 : (u8)v;
         changed_limit();
     }
-    snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%d", v);
-    return mp->tmpstr;
+    snprintf(mixmem->tmpstr, sizeof(mixmem->tmpstr), "%d", v);
+    return mixmem->tmpstr;
 }
 
-static const char *limit_value_cb(GuiObject *obj, int dir, void *data)
+static const char *limit_value_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
-    struct Limit *l = &mp->limit;
+    struct Limit *l = &mixmem->limit;
     int row = (int)(uintptr_t)data;
     switch (row) {
     case L_REVERSE: return reverse_value(l, dir);
@@ -121,16 +121,16 @@ static const char *limit_value_cb(GuiObject *obj, int dir, void *data)
         if (row == L_SCALE_POS && !l->servoscale_neg)
             redraw_row(L_SCALE_NEG);
     }
-    return VALROW_Text(r, l, mp->tmpstr, sizeof(mp->tmpstr));
+    return VALROW_Text(r, l, mixmem->tmpstr, sizeof(mixmem->tmpstr));
 }
 
-static void limit_press_cb(GuiObject *obj, void *data)
+static void limit_press_cb(struct GuiObject *obj, void *data)
 {
-    struct Limit *l = &mp->limit;
+    struct Limit *l = &mixmem->limit;
     switch ((int)(uintptr_t)data) {
     case L_REVERSE:
         l->flags ^= CH_REVERSE;
-        GUI_Redraw((GuiObject *)&objs->title);
+        GUI_Redraw((struct GuiObject *)&objs->title);
         break;
     case L_FAILSAFE:
         l->flags ^= CH_FAILSAFE_EN;
@@ -157,29 +157,29 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     int pressable = absrow == L_REVERSE || absrow == L_FAILSAFE || absrow == L_SAFETY;
     GUI_CreateTextSelectPlate(&objs->value[relrow], 60, (u16)y, 60, 12, &desc, pressable ? limit_press_cb : NULL,
                               limit_value_cb, (void *)(uintptr_t)absrow);
-    if (absrow == L_SAFEVAL && !mp->limit.safetysw)
+    if (absrow == L_SAFEVAL && !mixmem->limit.safetysw)
         GUI_TextSelectEnable(&objs->value[relrow], 0);
     return 1;
 }
 
-static GuiObject *getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *getobj_cb(int relrow, int col, void *data)
 {
     (void)col;
     (void)data;
-    return (GuiObject *)&objs->value[relrow];
+    return (struct GuiObject *)&objs->value[relrow];
 }
 
-static void revert_cb(GuiObject *obj, const void *data)
+static void revert_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
-    mp->limit = origin_limit;
-    MIXER_SetLimit(mp->channel, &mp->limit);
-    mp->are_limits_changed = 0;
+    mixmem->limit = origin_limit;
+    MIXER_SetLimit(mixmem->channel, &mixmem->limit);
+    mixmem->are_limits_changed = 0;
     GUI_RedrawAllObjects();
-    GuiObject *val = visible_row(L_SAFEVAL);
+    struct GuiObject *val = visible_row(L_SAFEVAL);
     if (val)
-        GUI_TextSelectEnable((struct guiTextSelect *)val, mp->limit.safetysw != 0);
+        GUI_TextSelectEnable((struct guiTextSelect *)val, mixmem->limit.safetysw != 0);
 }
 
 static u8 limits_cb(u32 buttons, u8 flags, void *data)
@@ -188,7 +188,7 @@ static u8 limits_cb(u32 buttons, u8 flags, void *data)
     if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
         return 1;
     if (buttons & CHAN_ButtonMask(BUT_EXIT)) {
-        PAGE_MixerInit(mp->top_channel);
+        PAGE_MixerInit(mixmem->top_channel);
         return 1;
     }
     return 0;
@@ -198,12 +198,12 @@ void MIXPAGE_EditLimits(void)
 {
     PAGE_SetActionCB(limits_cb);
     PAGE_RemoveAllObjects();
-    mp->are_limits_changed = 0;
-    origin_limit = mp->limit;
+    mixmem->are_limits_changed = 0;
+    origin_limit = mixmem->limit;
     struct LabelDesc desc = DEFAULT_FONT;
     desc.style = LABEL_UNDERLINE;
     GUI_CreateLabelBox(&objs->title, 0, 0, 78, 12, &desc, MIXPAGE_ChanNameProtoCB, NULL,
-                       (void *)(uintptr_t)mp->channel);
+                       (void *)(uintptr_t)mixmem->channel);
     desc.style = LABEL_CENTER;
     GUI_CreateButtonPlateText(&objs->revert, 78, 0, 50, 12, &desc, NULL, 0, revert_cb, "Revert");
     GUI_CreateScrollable(&objs->scrollable, 0, 13, LCD_WIDTH, 51, 13, L_ROWS, row_cb, getobj_cb, NULL, NULL);

@@ -15,7 +15,7 @@
 #include <string.h>
 
 static struct mainpage_obj *const gui = &gui_objs.u.mainpage;
-static struct main_page *const mp = &pagemem.main_page;
+static struct main_page *const mainmem = &pagemem.main_page;
 static u32 next_scan;  // ms: next battery check
 
 #define BATTERY_SCAN_MS 2000
@@ -82,24 +82,24 @@ static void fit_text(char *text, u16 width, u8 font)
     LCD_SetFont(old);
 }
 
-static const char *show_box_cb(guiObject_t *obj, const void *data)
+static const char *show_box_cb(struct GuiObject *obj, const void *data)
 {
     int i = (int)(intptr_t)data;
     u8 src = Model.pagecfg[i].src;
     char text[24] = "";  // the services' text functions need 24 bytes
     if (is_timer(src))
-        TIMER_SetString(text, mp->elem[i]);
+        TIMER_SetString(text, mainmem->elem[i]);
     else if (is_telemetry(src))
         TELEMETRY_GetValueStr(text, src - 4);
     else
-        snprintf(text, sizeof(text), "%3d%%", (int)mp->elem[i]);
-    snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%s", text);
-    fit_text(mp->tmpstr, obj->box.width > 2 ? obj->box.width - 2 : 0,
+        snprintf(text, sizeof(text), "%3d%%", (int)mainmem->elem[i]);
+    snprintf(mainmem->tmpstr, sizeof(mainmem->tmpstr), "%s", text);
+    fit_text(mainmem->tmpstr, obj->box.width > 2 ? obj->box.width - 2 : 0,
              ((struct guiLabel *)obj)->desc.font);
-    return mp->tmpstr;
+    return mainmem->tmpstr;
 }
 
-static const char *name_cb(guiObject_t *obj, const void *data)
+static const char *name_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
@@ -109,25 +109,25 @@ static const char *name_cb(guiObject_t *obj, const void *data)
     return name;
 }
 
-static const char *voltage_cb(guiObject_t *obj, const void *data)
+static const char *voltage_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
-    s16 v = mp->battery;
+    s16 v = mainmem->battery;
     if (v <= 1000)
-        mp->tmpstr[0] = 0;
+        mainmem->tmpstr[0] = 0;
     else
-        snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%2d.%02dV", v / 1000, (v % 1000) / 10);
-    return mp->tmpstr;
+        snprintf(mainmem->tmpstr, sizeof(mainmem->tmpstr), "%2d.%02dV", v / 1000, (v % 1000) / 10);
+    return mainmem->tmpstr;
 }
 
-static const char *power_cb(guiObject_t *obj, const void *data)
+static const char *power_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
     unsigned p = Model.tx_power < TXPOWER_LAST ? Model.tx_power : TXPOWER_LAST - 1;
-    snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%s", RADIO_TX_POWER_VAL[p]);
-    return mp->tmpstr;
+    snprintf(mainmem->tmpstr, sizeof(mainmem->tmpstr), "%s", RADIO_TX_POWER_VAL[p]);
+    return mainmem->tmpstr;
 }
 
 static s32 trim_cb(void *data)
@@ -159,13 +159,13 @@ static void update_toggle(int i)
     int icon = toggle_icon(&Model.pagecfg[i]);
     struct guiImage *img = &gui->elem[i].img;
     if (icon < 0) {
-        GUI_SetHidden((guiObject_t *)img, 1);
+        GUI_SetHidden((struct GuiObject *)img, 1);
         return;
     }
     struct ImageMap map;
     TGLICO_GetImage(&map, (u8)icon);
     GUI_ChangeImage(img, map.file, map.x_off, map.y_off);
-    GUI_SetHidden((guiObject_t *)img, 0);
+    GUI_SetHidden((struct GuiObject *)img, 0);
 }
 
 static void show_elements(void)
@@ -179,9 +179,9 @@ static void show_elements(void)
         case ELEM_SMALLBOX:
             if (!e->src)
                 break;
-            mp->elem[i] = get_boxval(e->src);
+            mainmem->elem[i] = get_boxval(e->src);
             GUI_CreateLabelBox(&o->box, x, y, w, h,
-                               box_style(is_timer(e->src) && mp->elem[i] < 0), show_box_cb,
+                               box_style(is_timer(e->src) && mainmem->elem[i] < 0), show_box_cb,
                                NULL, data);
             break;
         case ELEM_TOGGLE: {
@@ -196,7 +196,7 @@ static void show_elements(void)
         case ELEM_HTRIM:
             if (!e->src)
                 break;
-            mp->elem[i] = *MIXER_GetTrim(e->src - 1);
+            mainmem->elem[i] = *MIXER_GetTrim(e->src - 1);
             GUI_CreateBarGraph(&o->bar, x, y, w, h, CHAN_MIN_VALUE, CHAN_MAX_VALUE,
                                e->type == ELEM_VTRIM ? 4 : 3, trim_cb,
                                (void *)(intptr_t)(e->src - 1));
@@ -233,13 +233,13 @@ void PAGE_MainInit(int page)
     PAGE_SetModal(0);
     PAGE_SetActionCB(main_action_cb);
     PAGE_RemoveAllObjects();
-    memset(mp, 0, sizeof(*mp));
+    memset(mainmem, 0, sizeof(*mainmem));
     memset(gui, 0, sizeof(*gui));
     next_scan = CLOCK_getms() + BATTERY_SCAN_MS;
     GUI_CreateLabelBox(&gui->name, 0, 1, 0, 0, &Display.styles[STYLE_SMALL], name_cb, NULL,
                        NULL);
     show_elements();
-    mp->battery = (s16)PWR_ReadVoltage();
+    mainmem->battery = (s16)PWR_ReadVoltage();
     GUI_CreateLabelBox(&gui->battery, 88, 1, 40, 7, &Display.styles[STYLE_TINY], voltage_cb,
                        NULL, NULL);
     GUI_CreateLabelBox(&gui->power, 88, 12, 40, 8, &Display.styles[STYLE_TINY], power_cb,
@@ -251,26 +251,26 @@ static void refresh_box(int i, const struct Element *e)
     struct guiLabel *box = &gui->elem[i].box;
     s32 v = get_boxval(e->src);
     if (is_timer(e->src)) {
-        if ((v < 0) != (mp->elem[i] < 0)) {
+        if ((v < 0) != (mainmem->elem[i] < 0)) {
             GUI_SetLabelDesc(box, box_style(v < 0));
-            mp->elem[i] = v;
-            GUI_Redraw((guiObject_t *)box);
-        } else if (v / 1000 != mp->elem[i] / 1000) {
-            mp->elem[i] = v;
-            GUI_Redraw((guiObject_t *)box);
+            mainmem->elem[i] = v;
+            GUI_Redraw((struct GuiObject *)box);
+        } else if (v / 1000 != mainmem->elem[i] / 1000) {
+            mainmem->elem[i] = v;
+            GUI_Redraw((struct GuiObject *)box);
         }
     } else if (is_telemetry(e->src)) {
         int n = e->src - 4;
         if (TELEMETRY_HasAlarm(n) || !TELEMETRY_IsUpdated(TELEM_UPDATED_ANY)) {
             GUI_SetLabelDesc(box, box_style(1));
-        } else if (v != mp->elem[i]) {
+        } else if (v != mainmem->elem[i]) {
             GUI_SetLabelDesc(box, box_style(0));
-            mp->elem[i] = v;
-            GUI_Redraw((guiObject_t *)box);
+            mainmem->elem[i] = v;
+            GUI_Redraw((struct GuiObject *)box);
         }
-    } else if (v != mp->elem[i]) {
-        mp->elem[i] = v;
-        GUI_Redraw((guiObject_t *)box);
+    } else if (v != mainmem->elem[i]) {
+        mainmem->elem[i] = v;
+        GUI_Redraw((struct GuiObject *)box);
     }
 }
 
@@ -285,12 +285,12 @@ static void check_voltage(void)
         struct LabelDesc blink = Display.styles[STYLE_TINY];
         blink.style = LABEL_BLINK;
         GUI_SetLabelDesc(&gui->battery, &blink);
-        GUI_Redraw((guiObject_t *)&gui->battery);
+        GUI_Redraw((struct GuiObject *)&gui->battery);
     }
-    if (v / 10 == mp->battery / 10 || v / 10 == mp->battery / 10 + 1)
+    if (v / 10 == mainmem->battery / 10 || v / 10 == mainmem->battery / 10 + 1)
         return;
-    mp->battery = v;
-    GUI_Redraw((guiObject_t *)&gui->battery);
+    mainmem->battery = v;
+    GUI_Redraw((struct GuiObject *)&gui->battery);
 }
 
 void PAGE_MainEvent(void)
@@ -311,9 +311,9 @@ void PAGE_MainEvent(void)
         case ELEM_VTRIM:
         case ELEM_HTRIM: {
             s32 v = *MIXER_GetTrim(e->src - 1);
-            if (v != mp->elem[i]) {
-                mp->elem[i] = v;
-                GUI_Redraw((guiObject_t *)&gui->elem[i].bar);
+            if (v != mainmem->elem[i]) {
+                mainmem->elem[i] = v;
+                GUI_Redraw((struct GuiObject *)&gui->elem[i].bar);
             }
             break;
         }

@@ -8,7 +8,7 @@
 
 // The object of one layout element.
 union mainpage_elem {
-    guiObject_t obj;
+    struct GuiObject obj;
     struct guiLabel box;
     struct guiImage img;
     struct guiBarGraph bar;

@@ -39,7 +39,7 @@ static u16 current_selected[3];  // saved positions: main, model, transmitter me
 static s8 entry_left[3] = {-1, -1, -1};
 
 static struct menu_obj *const gui = &gui_objs.u.menu;
-static struct menu_page *const mp = &pagemem.menu_page;
+static struct menu_page *const menumem = &pagemem.menu_page;
 
 static int is_listed(const struct menu_entry *e)
 {
@@ -65,7 +65,7 @@ static const char *entry_name(const struct menu_entry *e)
     return e->name ? e->name : pages[e->page].pageName;
 }
 
-static void menu_press_cb(guiObject_t *obj, s8 press_type, const void *data)
+static void menu_press_cb(struct GuiObject *obj, s8 press_type, const void *data)
 {
     (void)obj;
     if (press_type != -1)
@@ -75,7 +75,7 @@ static void menu_press_cb(guiObject_t *obj, s8 press_type, const void *data)
     PAGE_ChangeByID((enum PageID)e->page, e->argument);
 }
 
-static const char *idx_cb(guiObject_t *obj, const void *data)
+static const char *idx_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     static char buf[16];  // printed at once by the caller
@@ -83,13 +83,13 @@ static const char *idx_cb(guiObject_t *obj, const void *data)
     return buf;
 }
 
-static const char *name_cb(guiObject_t *obj, const void *data)
+static const char *name_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     return entry_name(&menus[(intptr_t)data]);
 }
 
-static guiObject_t *getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *getobj_cb(int relrow, int col, void *data)
 {
     (void)col;
     (void)data;
@@ -131,16 +131,16 @@ void PAGE_MenuInit(int page)
         menu_type_flag = (u8)page;
     PAGE_ShowHeader(MENU_Title());
     u8 sub = menu_type_flag >> 4;
-    mp->menu = (menu_type_flag & 0x0F) ? 1 + (sub > 1 ? 1 : sub) : 0;
-    mp->current_selected = &current_selected[mp->menu];
+    menumem->menu = (menu_type_flag & 0x0F) ? 1 + (sub > 1 ? 1 : sub) : 0;
+    menumem->current_selected = &current_selected[menumem->menu];
     int count = 0, left_row = -1;
     for (const struct menu_entry *e; (e = listed_entry(count)); count++)
-        if (e - menus == entry_left[mp->menu])
+        if (e - menus == entry_left[menumem->menu])
             left_row = count;
     GUI_CreateScrollable(&gui->scrollable, 0, 13, LCD_WIDTH, 51, 13, count, row_cb, getobj_cb,
                          NULL, NULL);
     // one selectable object per row: the saved position's row is its first row plus index
-    const u16 saved = *mp->current_selected;
+    const u16 saved = *menumem->current_selected;
     if (left_row >= 0 && left_row != (saved >> 8) + (saved & 0xFF))
         GUI_SetSelected(GUI_ShowScrollableRowCol(&gui->scrollable, left_row, 0));
     else
@@ -150,11 +150,11 @@ void PAGE_MenuInit(int page)
 void PAGE_MenuExit(void)
 {
     struct GuiObject *selected = GUI_GetSelected();
-    *mp->current_selected = (u16)GUI_ScrollableGetObjRowOffset(&gui->scrollable, selected);
-    entry_left[mp->menu] = -1;
+    *menumem->current_selected = (u16)GUI_ScrollableGetObjRowOffset(&gui->scrollable, selected);
+    entry_left[menumem->menu] = -1;
     for (int r = 0; r < MENU_ROWS; r++)
         if (selected == &gui->name[r].header && (gui->name[r].header.flags & OBJ_IN_USE))
-            entry_left[mp->menu] = (s8)(intptr_t)gui->name[r].cb_data;
+            entry_left[menumem->menu] = (s8)(intptr_t)gui->name[r].cb_data;
 }
 
 const char *MENU_Title(void)

@@ -18,7 +18,7 @@
 #define DEFAULT_FONT (Display.styles[STYLE_DEFAULT])
 #define TINY_FONT (Display.styles[STYLE_TINY])
 #define objs (&gui_objs.u.mixpage.u.edit)
-#define mp (&pagemem.mixer_page)
+#define mixmem (&pagemem.mixer_page)
 
 #define GRAPH_MAX_Y 12500
 #define VALUE_W 60
@@ -28,7 +28,7 @@ enum RowKind { R_SRC, R_CURVE, R_SCALE, R_OFFSET, R_MIXERS, R_PAGE, R_SWITCH, R_
 
 struct RowDesc {
     u8 kind;
-    s8 mixer;             // index into mp->mixer, CUR for the current one; R_LINK: the bit
+    s8 mixer;             // index into mixmem->mixer, CUR for the current one; R_LINK: the bit
     const char *caption;  // NULL: the value object stands alone
     u8 line;              // a rule along the top of the caption
 };
@@ -62,7 +62,7 @@ static void leave_editor(void);
 
 static const struct RowDesc *rows(int *count)
 {
-    switch (mp->cur_template) {
+    switch (mixmem->cur_template) {
     case MIXERTEMPLATE_SIMPLE: *count = 4; return simple_rows;
     case MIXERTEMPLATE_COMPLEX: *count = 9; return complex_rows;
     case MIXERTEMPLATE_EXPO_DR: *count = 11; return expo_rows;
@@ -72,27 +72,27 @@ static const struct RowDesc *rows(int *count)
 
 static struct Mixer *row_mixer(const struct RowDesc *d)
 {
-    return d->mixer == CUR ? mp->cur_mixer : &mp->mixer[d->mixer];
+    return d->mixer == CUR ? mixmem->cur_mixer : &mixmem->mixer[d->mixer];
 }
 
-static int cur_index(void) { return (int)(mp->cur_mixer - mp->mixer); }
+static int cur_index(void) { return (int)(mixmem->cur_mixer - mixmem->mixer); }
 
 // The working mixers in the shape the template stores.
 static void sync_mixers(void)
 {
-    struct Mixer *m = mp->mixer;
-    switch (mp->cur_template) {
+    struct Mixer *m = mixmem->mixer;
+    switch (mixmem->cur_template) {
     case MIXERTEMPLATE_SIMPLE:
         m[0].sw = 0;
         m[0].muxtype = MUX_REPLACE;
-        mp->num_mixers = 1;
+        mixmem->num_mixers = 1;
         break;
     case MIXERTEMPLATE_EXPO_DR:
-        mp->num_mixers = 1;
+        mixmem->num_mixers = 1;
         for (int r = 1; r <= 2; r++) {
             if (m[r].sw) {
                 // A low rate without a mid rate is kept too: count up to its slot.
-                mp->num_mixers = (u8)(r + 1);
+                mixmem->num_mixers = (u8)(r + 1);
                 m[r].src = m[0].src;
                 m[r].dest = m[0].dest;
                 m[r].muxtype = MUX_REPLACE;
@@ -101,7 +101,7 @@ static void sync_mixers(void)
             } else {
                 m[r].src = 0;
             }
-            if (mp->link_curves & (1 << (r - 1)))
+            if (mixmem->link_curves & (1 << (r - 1)))
                 m[r].curve = m[0].curve;
         }
         m[0].muxtype = MUX_REPLACE;
@@ -109,22 +109,22 @@ static void sync_mixers(void)
         m[0].sw = 0;
         break;
     case MIXERTEMPLATE_COMPLEX:
-        mp->num_mixers = mp->num_complex_mixers;
+        mixmem->num_mixers = mixmem->num_complex_mixers;
         break;
     default:
-        mp->num_mixers = 0;
+        mixmem->num_mixers = 0;
         break;
     }
 }
 
 static int src_disabled(void)
 {
-    const struct Mixer *m = mp->mixer;
-    switch (mp->cur_template) {
+    const struct Mixer *m = mixmem->mixer;
+    switch (mixmem->cur_template) {
     case MIXERTEMPLATE_SIMPLE:
         return m[0].curve.type == CURVE_FIXED;
     case MIXERTEMPLATE_COMPLEX:
-        return mp->cur_mixer->curve.type == CURVE_FIXED;
+        return mixmem->cur_mixer->curve.type == CURVE_FIXED;
     case MIXERTEMPLATE_EXPO_DR:
         for (int r = 0; r < 3; r++)
             if ((r == 0 || m[r].sw) && m[r].curve.type != CURVE_FIXED)
@@ -138,36 +138,36 @@ static int src_disabled(void)
 // Expo&DR: a rate without its switch is greyed, and so is a linked rate's curve.
 static int row_enabled(int absrow)
 {
-    if (mp->cur_template != MIXERTEMPLATE_EXPO_DR)
+    if (mixmem->cur_template != MIXERTEMPLATE_EXPO_DR)
         return 1;
     if (absrow >= 4 && absrow <= 6) {
-        if (!mp->mixer[1].sw)
+        if (!mixmem->mixer[1].sw)
             return 0;
-        return absrow != 5 || !(mp->link_curves & 1);
+        return absrow != 5 || !(mixmem->link_curves & 1);
     }
     if (absrow >= 8) {
-        if (!mp->mixer[2].sw)
+        if (!mixmem->mixer[2].sw)
             return 0;
-        return absrow != 9 || !(mp->link_curves & 2);
+        return absrow != 9 || !(mixmem->link_curves & 2);
     }
     return 1;
 }
 
-static int row_of(const GuiObject *obj)
+static int row_of(const struct GuiObject *obj)
 {
     for (int k = 0; k < MIXPAGE_ROWS; k++)
-        if (mp->rowobj[k] && mp->rowobj[k] == obj)
+        if (mixmem->rowobj[k] && mixmem->rowobj[k] == obj)
             return GUI_ScrollableCurrentRow(&objs->scrollable) + k;
     return -1;
 }
 
-static GuiObject *visible_row(int absrow)
+static struct GuiObject *visible_row(int absrow)
 {
     int k = absrow - GUI_ScrollableCurrentRow(&objs->scrollable);
-    return k >= 0 && k < MIXPAGE_ROWS && (objs->scrollable.header.flags & OBJ_IN_USE) ? mp->rowobj[k] : NULL;
+    return k >= 0 && k < MIXPAGE_ROWS && (objs->scrollable.header.flags & OBJ_IN_USE) ? mixmem->rowobj[k] : NULL;
 }
 
-static void apply_enable(int absrow, GuiObject *obj)
+static void apply_enable(int absrow, struct GuiObject *obj)
 {
     if (!obj)
         return;
@@ -191,11 +191,11 @@ static void apply_enable(int absrow, GuiObject *obj)
 
 static void update_trim_button(void)
 {
-    if (mp->cur_template != MIXERTEMPLATE_COMPLEX)
+    if (mixmem->cur_template != MIXERTEMPLATE_COMPLEX)
         return;
-    GuiObject *obj = visible_row(COMPLEX_TRIM_ROW);
+    struct GuiObject *obj = visible_row(COMPLEX_TRIM_ROW);
     if (obj)
-        GUI_SetHidden(obj, !MIXER_SourceHasTrim(SRC_NUM(mp->cur_mixer->src)));
+        GUI_SetHidden(obj, !MIXER_SourceHasTrim(SRC_NUM(mixmem->cur_mixer->src)));
 }
 
 // Every visible row again, for a change that reaches several of them.
@@ -227,7 +227,7 @@ static s16 eval_mixer(s32 x, const struct Mixer *m)
 static s16 graph_cb(s16 x, void *data)
 {
     (void)data;
-    return eval_mixer(x, mp->cur_mixer);
+    return eval_mixer(x, mixmem->cur_mixer);
 }
 
 static u8 graph_point_cb(s16 *x, s16 *y, u8 pos, void *data)
@@ -235,13 +235,13 @@ static u8 graph_point_cb(s16 *x, s16 *y, u8 pos, void *data)
     (void)data;
     if (pos != 0)
         return 0;
-    s32 v = mp->raw_copy[SRC_NUM(mp->cur_mixer->src)];
+    s32 v = mixmem->raw_copy[SRC_NUM(mixmem->cur_mixer->src)];
     if (v > CHAN_MAX_VALUE)
         v = CHAN_MAX_VALUE;
     if (v < -CHAN_MAX_VALUE)
         v = -CHAN_MAX_VALUE;
     *x = (s16)v;
-    *y = eval_mixer(v, mp->cur_mixer);
+    *y = eval_mixer(v, mixmem->cur_mixer);
     return 1;
 }
 
@@ -250,8 +250,8 @@ static u8 graph_touch_cb(s16 x, s16 y, void *data)
     (void)x;
     (void)y;
     (void)data;
-    if (mp->cur_mixer->curve.type > CURVE_FIXED)
-        open_curve(&mp->cur_mixer->curve);
+    if (mixmem->cur_mixer->curve.type > CURVE_FIXED)
+        open_curve(&mixmem->cur_mixer->curve);
     return 0;
 }
 
@@ -261,16 +261,16 @@ static s32 bar_cb(void *data)
 {
     (void)data;
     s16 values[NUM_SOURCES + 1];
-    memcpy(values, mp->raw_copy, sizeof(values));
+    memcpy(values, mixmem->raw_copy, sizeof(values));
     memset(values + SRC_CH1, 0, sizeof(s16) * NUM_CHANNELS);
     for (int i = 0; i < NUM_MIXERS; i++) {
         const struct Mixer *m = &Model.mixers[i];
-        if (SRC_NUM(m->src) && m->dest != mp->channel)
+        if (SRC_NUM(m->src) && m->dest != mixmem->channel)
             MIXER_ApplyMixer(m, values, NULL);
     }
-    for (int i = 0; i < mp->num_mixers; i++)
-        MIXER_ApplyMixer(&mp->mixer[i], values, NULL);
-    s32 v = MIXER_ApplyLimits(mp->channel, &mp->limit, values, NULL, APPLY_ALL);
+    for (int i = 0; i < mixmem->num_mixers; i++)
+        MIXER_ApplyMixer(&mixmem->mixer[i], values, NULL);
+    s32 v = MIXER_ApplyLimits(mixmem->channel, &mixmem->limit, values, NULL, APPLY_ALL);
     if (v > CHAN_MAX_VALUE)
         v = CHAN_MAX_VALUE;
     if (v < -CHAN_MAX_VALUE)
@@ -280,11 +280,11 @@ static s32 bar_cb(void *data)
 
 void MIXPAGE_RedrawGraphs(void)
 {
-    u8 t = mp->cur_template;
+    u8 t = mixmem->cur_template;
     if (t == MIXERTEMPLATE_SIMPLE || t == MIXERTEMPLATE_EXPO_DR || t == MIXERTEMPLATE_COMPLEX)
-        GUI_Redraw((GuiObject *)&objs->graph);
+        GUI_Redraw((struct GuiObject *)&objs->graph);
     if (t == MIXERTEMPLATE_COMPLEX)
-        GUI_Redraw((GuiObject *)&objs->bar);
+        GUI_Redraw((struct GuiObject *)&objs->bar);
 }
 
 /* ---- rows ---- */
@@ -292,22 +292,22 @@ void MIXPAGE_RedrawGraphs(void)
 // Back from the curve editor onto the row that opened it.
 static void return_from_curve(void)
 {
-    mp->curve_open = 0;
-    int offset = mp->return_offset;
+    mixmem->curve_open = 0;
+    int offset = mixmem->return_offset;
     MIXPAGE_ChangeTemplate(1);
-    if (offset >= 0 && mp->scrollable)
+    if (offset >= 0 && mixmem->scrollable)
         GUI_SetSelected(GUI_ShowScrollableRowOffset(&objs->scrollable, offset));
 }
 
 static void open_curve(struct Curve *curve)
 {
-    GuiObject *sel = GUI_GetSelected();
-    mp->return_offset = sel && (sel->flags & OBJ_IN_SCROLLABLE)
+    struct GuiObject *sel = GUI_GetSelected();
+    mixmem->return_offset = sel && (sel->flags & OBJ_IN_SCROLLABLE)
                             ? (s16)GUI_ScrollableGetObjRowOffset(&objs->scrollable, sel) : -1;
     MIXPAGE_EditCurves(curve, return_from_curve);
 }
 
-static const char *row_value_cb(GuiObject *obj, int dir, void *data)
+static const char *row_value_cb(struct GuiObject *obj, int dir, void *data)
 {
     int absrow = (int)(uintptr_t)data;
     int count;
@@ -315,7 +315,7 @@ static const char *row_value_cb(GuiObject *obj, int dir, void *data)
     struct Mixer *m = row_mixer(d);
     u8 changed = 0;
     s8 step = (s8)dir;
-    char *buf = mp->tmpstr;
+    char *buf = mixmem->tmpstr;
     switch (d->kind) {
     case R_SRC:
         if (src_disabled())
@@ -331,7 +331,7 @@ static const char *row_value_cb(GuiObject *obj, int dir, void *data)
         }
         return INPUT_SourceName(buf, m->src);
     case R_CURVE: {
-        if (d->mixer > 0 && (mp->link_curves & (1 << (d->mixer - 1))) && !row_enabled(absrow))
+        if (d->mixer > 0 && (mixmem->link_curves & (1 << (d->mixer - 1))) && !row_enabled(absrow))
             return "Linked";
         u8 type = (u8)GUI_TextSelectHelper(m->curve.type, 0, CURVE_MAX, step, 1, 1, &changed);
         if (changed) {
@@ -348,32 +348,32 @@ static const char *row_value_cb(GuiObject *obj, int dir, void *data)
         *v = (s8)GUI_TextSelectHelper(*v, -125, 125, step, 1, 5, &changed);
         if (changed)
             MIXPAGE_RedrawGraphs();
-        snprintf(buf, sizeof(mp->tmpstr), "%d", *v);
+        snprintf(buf, sizeof(mixmem->tmpstr), "%d", *v);
         return buf;
     }
     case R_MIXERS: {
-        int n = GUI_TextSelectHelper(mp->num_complex_mixers, cur_index() + 1, MIXPAGE_MAX_MIXERS, step, 1, 1, &changed);
+        int n = GUI_TextSelectHelper(mixmem->num_complex_mixers, cur_index() + 1, MIXPAGE_MAX_MIXERS, step, 1, 1, &changed);
         if (changed) {
             // A mixer brought back keeps what it had; a never used one starts on AIL.
-            if (n > mp->num_complex_mixers && !SRC_NUM(mp->mixer[n - 1].src))
-                mp->mixer[n - 1].src = 1;
-            mp->num_complex_mixers = (u8)n;
+            if (n > mixmem->num_complex_mixers && !SRC_NUM(mixmem->mixer[n - 1].src))
+                mixmem->mixer[n - 1].src = 1;
+            mixmem->num_complex_mixers = (u8)n;
             sync_mixers();
-            GuiObject *page_row = visible_row(COMPLEX_PAGE_ROW);
+            struct GuiObject *page_row = visible_row(COMPLEX_PAGE_ROW);
             if (page_row)
                 GUI_Redraw(page_row);
             MIXPAGE_RedrawGraphs();
         }
-        snprintf(buf, sizeof(mp->tmpstr), "%d", mp->num_complex_mixers);
+        snprintf(buf, sizeof(mixmem->tmpstr), "%d", mixmem->num_complex_mixers);
         return buf;
     }
     case R_PAGE: {
-        int n = GUI_TextSelectHelper(cur_index() + 1, 1, mp->num_mixers, step, 1, 1, &changed);
+        int n = GUI_TextSelectHelper(cur_index() + 1, 1, mixmem->num_mixers, step, 1, 1, &changed);
         if (changed) {
-            mp->cur_mixer = &mp->mixer[n - 1];
+            mixmem->cur_mixer = &mixmem->mixer[n - 1];
             refresh_rows();
         }
-        snprintf(buf, sizeof(mp->tmpstr), "%d", cur_index() + 1);
+        snprintf(buf, sizeof(mixmem->tmpstr), "%d", cur_index() + 1);
         return buf;
     }
     case R_SWITCH: {
@@ -384,7 +384,7 @@ static const char *row_value_cb(GuiObject *obj, int dir, void *data)
             m->sw = 0;
         if (changed) {
             sync_mixers();
-            if (mp->cur_template == MIXERTEMPLATE_EXPO_DR && was_set != (sw != 0))
+            if (mixmem->cur_template == MIXERTEMPLATE_EXPO_DR && was_set != (sw != 0))
                 refresh_rows();
             else
                 MIXPAGE_RedrawGraphs();
@@ -403,7 +403,7 @@ static const char *row_value_cb(GuiObject *obj, int dir, void *data)
 }
 
 // Enter on a source or switch toggles its inversion; on a curve opens the curve editor.
-static void row_press_cb(GuiObject *obj, void *data)
+static void row_press_cb(struct GuiObject *obj, void *data)
 {
     int absrow = (int)(uintptr_t)data;
     int count;
@@ -426,10 +426,10 @@ static void row_press_cb(GuiObject *obj, void *data)
             open_curve(&m->curve);
         return;
     case R_PAGE: {
-        int n = mp->num_mixers;
+        int n = mixmem->num_mixers;
         for (int i = 0; i < NUM_CHANNELS; i++)
-            mp->list[i] = 0;
-        PAGE_ShowReorderList(mp->list, (u8)n, (u8)cur_index(), MIXPAGE_MAX_MIXERS, reorder_text_cb, reorder_done_cb);
+            mixmem->list[i] = 0;
+        PAGE_ShowReorderList(mixmem->list, (u8)n, (u8)cur_index(), MIXPAGE_MAX_MIXERS, reorder_text_cb, reorder_done_cb);
         return;
     }
     default:
@@ -439,27 +439,27 @@ static void row_press_cb(GuiObject *obj, void *data)
     MIXPAGE_RedrawGraphs();
 }
 
-static const char *button_text_cb(GuiObject *obj, const void *data)
+static const char *button_text_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     int absrow = (int)(uintptr_t)data;
     int count;
     const struct RowDesc *d = &rows(&count)[absrow];
     if (d->kind == R_TRIM)
-        return mp->cur_mixer->usetrim ? "Trim" : "No Trim";
+        return mixmem->cur_mixer->usetrim ? "Trim" : "No Trim";
     return d->mixer == 0 ? "Mid-Rate" : "Low-Rate";
 }
 
-static void button_press_cb(GuiObject *obj, const void *data)
+static void button_press_cb(struct GuiObject *obj, const void *data)
 {
     int absrow = (int)(uintptr_t)data;
     int count;
     const struct RowDesc *d = &rows(&count)[absrow];
     if (d->kind == R_TRIM) {
-        mp->cur_mixer->usetrim ^= 1;
+        mixmem->cur_mixer->usetrim ^= 1;
         GUI_Redraw(obj);
     } else {
-        mp->link_curves ^= (u8)(1 << d->mixer);
+        mixmem->link_curves ^= (u8)(1 << d->mixer);
         sync_mixers();
         refresh_rows();
     }
@@ -472,8 +472,8 @@ static const char *reorder_text_cb(u8 value)
 {
     if (value == 255)
         return "New";
-    snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%s %d", "Mixer", value);
-    return mp->tmpstr;
+    snprintf(mixmem->tmpstr, sizeof(mixmem->tmpstr), "%s %d", "Mixer", value);
+    return mixmem->tmpstr;
 }
 
 // The list names old positions (1-based) or 255 for an added mixer.
@@ -481,23 +481,23 @@ static void reorder_done_cb(u8 *list)
 {
     if (list) {
         struct Mixer old[MIXPAGE_MAX_MIXERS];
-        memcpy(old, mp->mixer, sizeof(old));
+        memcpy(old, mixmem->mixer, sizeof(old));
         int cur = cur_index();
         int n = 0, new_cur = -1;
         for (int i = 0; i < MIXPAGE_MAX_MIXERS && list[i]; i++, n++) {
             if (list[i] == 255) {
-                memset(&mp->mixer[n], 0, sizeof(mp->mixer[n]));
-                MIXER_InitMixer(&mp->mixer[n], mp->channel);
-                mp->mixer[n].src = 1;
+                memset(&mixmem->mixer[n], 0, sizeof(mixmem->mixer[n]));
+                MIXER_InitMixer(&mixmem->mixer[n], mixmem->channel);
+                mixmem->mixer[n].src = 1;
             } else {
-                mp->mixer[n] = old[list[i] - 1];
+                mixmem->mixer[n] = old[list[i] - 1];
                 if (list[i] - 1 == cur && new_cur < 0)
                     new_cur = n;
             }
         }
         if (n > 0) {
-            mp->num_complex_mixers = (u8)n;
-            mp->cur_mixer = &mp->mixer[new_cur >= 0 ? new_cur : n - 1];
+            mixmem->num_complex_mixers = (u8)n;
+            mixmem->cur_mixer = &mixmem->mixer[new_cur >= 0 ? new_cur : n - 1];
         }
     }
     MIXPAGE_ChangeTemplate(1);
@@ -526,62 +526,62 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
             rule.fill_color = rule.outline_color = 0xFFFF;
             GUI_CreateRect(&objs->line[relrow], 0, (u16)y, VALUE_W, 1, &rule);
         }
-        if (mp->cur_template != MIXERTEMPLATE_COMPLEX || d->kind != R_TRIM)
+        if (mixmem->cur_template != MIXERTEMPLATE_COMPLEX || d->kind != R_TRIM)
             vy = y + 13;
     }
     desc.style = LABEL_CENTER;
     void *row = (void *)(uintptr_t)absrow;
-    GuiObject *obj;
+    struct GuiObject *obj;
     if (d->kind == R_TRIM || d->kind == R_LINK) {
         GUI_CreateButtonPlateText(&objs->button[relrow], 0, (u16)vy, VALUE_W, 12, &desc, button_text_cb, 0,
                                   button_press_cb, row);
-        obj = (GuiObject *)&objs->button[relrow];
+        obj = (struct GuiObject *)&objs->button[relrow];
     } else {
         int pressable = d->kind == R_SRC || d->kind == R_SWITCH || d->kind == R_CURVE || d->kind == R_PAGE;
         GUI_CreateTextSelectPlate(&objs->value[relrow], 0, (u16)vy, VALUE_W, 12, &desc,
                                   pressable ? row_press_cb : NULL, row_value_cb, row);
-        obj = (GuiObject *)&objs->value[relrow];
+        obj = (struct GuiObject *)&objs->value[relrow];
     }
-    mp->rowobj[relrow] = obj;
+    mixmem->rowobj[relrow] = obj;
     apply_enable(absrow, obj);
     if (d->kind == R_TRIM)
-        GUI_SetHidden(obj, !MIXER_SourceHasTrim(SRC_NUM(mp->cur_mixer->src)));
+        GUI_SetHidden(obj, !MIXER_SourceHasTrim(SRC_NUM(mixmem->cur_mixer->src)));
     return 1;
 }
 
-static GuiObject *getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *getobj_cb(int relrow, int col, void *data)
 {
     (void)col;
     (void)data;
-    return mp->rowobj[relrow];
+    return mixmem->rowobj[relrow];
 }
 
 // Expo&DR: the graph shows the rate whose rows hold the selection.
-static void selection_cb(GuiObject *obj)
+static void selection_cb(struct GuiObject *obj)
 {
-    if (mp->cur_template != MIXERTEMPLATE_EXPO_DR || !obj)
+    if (mixmem->cur_template != MIXERTEMPLATE_EXPO_DR || !obj)
         return;
     int r = row_of(obj);
-    struct Mixer *m = r >= 3 && r <= 6 ? &mp->mixer[1] : r >= 7 ? &mp->mixer[2] : &mp->mixer[0];
-    if (m != mp->cur_mixer) {
-        mp->cur_mixer = m;
+    struct Mixer *m = r >= 3 && r <= 6 ? &mixmem->mixer[1] : r >= 7 ? &mixmem->mixer[2] : &mixmem->mixer[0];
+    if (m != mixmem->cur_mixer) {
+        mixmem->cur_mixer = m;
         MIXPAGE_RedrawGraphs();
     }
 }
 
-static const char *template_cb(GuiObject *obj, int dir, void *data)
+static const char *template_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
     u8 changed;
     int max = Model.type == MODELTYPE_PLANE ? MIXERTEMPLATE_COMPLEX : MIXERTEMPLATE_CYC3;
-    mp->cur_template = (u8)GUI_TextSelectHelper(mp->cur_template, MIXERTEMPLATE_NONE, max, (s8)dir, 1, 1, &changed);
+    mixmem->cur_template = (u8)GUI_TextSelectHelper(mixmem->cur_template, MIXERTEMPLATE_NONE, max, (s8)dir, 1, 1, &changed);
     if (changed)
         MIXPAGE_ChangeTemplate(0);
-    return MIXER_TemplateName(mp->cur_template);
+    return MIXER_TemplateName(mixmem->cur_template);
 }
 
-static void save_press_cb(GuiObject *obj, const void *data)
+static void save_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
@@ -595,7 +595,7 @@ static void draw_title(void)
     desc.style = LABEL_UNDERLINE;
     desc.font_color = desc.fill_color = desc.outline_color = 0xFFFF;
     GUI_CreateLabelBox(&objs->chan, 0, 0, LCD_WIDTH, 12, &desc, MIXPAGE_ChanNameProtoCB, NULL,
-                       (void *)(uintptr_t)mp->channel);
+                       (void *)(uintptr_t)mixmem->channel);
     desc = DEFAULT_FONT;
     desc.style = LABEL_CENTER;
     GUI_CreateTextSelectPlate(&objs->tmpl, 40, 0, 50, 12, &desc, NULL, template_cb, NULL);
@@ -606,14 +606,14 @@ static void draw_rows(void)
 {
     int count;
     rows(&count);
-    memset(mp->rowobj, 0, sizeof(mp->rowobj));
+    memset(mixmem->rowobj, 0, sizeof(mixmem->rowobj));
     if (!count)
         return;
-    int expo = mp->cur_template == MIXERTEMPLATE_EXPO_DR;
+    int expo = mixmem->cur_template == MIXERTEMPLATE_EXPO_DR;
     GUI_CreateScrollable(&objs->scrollable, 0, 13, 64, 51, expo ? 13 : 26, (u8)count, row_cb, getobj_cb,
                          expo ? row_size_cb : NULL, NULL);
-    mp->scrollable = (GuiObject *)&objs->scrollable;
-    if (mp->cur_template == MIXERTEMPLATE_COMPLEX)
+    mixmem->scrollable = (struct GuiObject *)&objs->scrollable;
+    if (mixmem->cur_template == MIXERTEMPLATE_COMPLEX)
         GUI_CreateBarGraph(&objs->bar, 70, 14, 5, 49, -CHAN_MAX_VALUE, CHAN_MAX_VALUE, 1, bar_cb, NULL);
     GUI_CreateXYGraph(&objs->graph, 77, 14, 49, 49, -CHAN_MAX_VALUE, -GRAPH_MAX_Y, CHAN_MAX_VALUE, GRAPH_MAX_Y, 0, 0,
                       graph_cb, graph_point_cb, graph_touch_cb, NULL);
@@ -621,10 +621,10 @@ static void draw_rows(void)
 
 void MIXPAGE_ChangeTemplate(int full)
 {
-    if (!(mp->cur_template == MIXERTEMPLATE_COMPLEX && cur_index() < mp->num_mixers + 1))
-        mp->cur_mixer = mp->mixer;
-    if (Model.type == MODELTYPE_PLANE && mp->cur_template >= MIXERTEMPLATE_CYC1)
-        mp->cur_template = MIXERTEMPLATE_NONE;
+    if (!(mixmem->cur_template == MIXERTEMPLATE_COMPLEX && cur_index() < mixmem->num_mixers + 1))
+        mixmem->cur_mixer = mixmem->mixer;
+    if (Model.type == MODELTYPE_PLANE && mixmem->cur_template >= MIXERTEMPLATE_CYC1)
+        mixmem->cur_template = MIXERTEMPLATE_NONE;
     sync_mixers();
     if (full) {
         PAGE_SetActionCB(editor_cb);
@@ -632,56 +632,56 @@ void MIXPAGE_ChangeTemplate(int full)
         PAGE_RemoveAllObjects();
         GUI_SelectionNotify(selection_cb);
         draw_title();
-        mp->editor_open = 1;
-        mp->curve_open = 0;
-    } else if (mp->scrollable) {
-        GUI_RemoveHierObjects(mp->scrollable);
+        mixmem->editor_open = 1;
+        mixmem->curve_open = 0;
+    } else if (mixmem->scrollable) {
+        GUI_RemoveHierObjects(mixmem->scrollable);
     }
-    mp->scrollable = NULL;
+    mixmem->scrollable = NULL;
     draw_rows();
     if (full)
-        GUI_SetSelected((GuiObject *)&objs->tmpl);
+        GUI_SetSelected((struct GuiObject *)&objs->tmpl);
 }
 
 void MIXPAGE_EditMixers(int dest)
 {
-    mp->cur_template = MIXER_GetTemplate(dest);
+    mixmem->cur_template = MIXER_GetTemplate(dest);
     PAGE_SetModal(1);
-    MIXER_GetLimit(dest, &mp->limit);
-    mp->channel = (u8)dest;
-    mp->num_complex_mixers = 1;
-    memset(mp->mixer, 0, sizeof(mp->mixer));
+    MIXER_GetLimit(dest, &mixmem->limit);
+    mixmem->channel = (u8)dest;
+    mixmem->num_complex_mixers = 1;
+    memset(mixmem->mixer, 0, sizeof(mixmem->mixer));
     for (int i = 0; i < MIXPAGE_MAX_MIXERS; i++) {
-        MIXER_InitMixer(&mp->mixer[i], dest);
-        mp->mixer[i].src = 0;
+        MIXER_InitMixer(&mixmem->mixer[i], dest);
+        mixmem->mixer[i].src = 0;
     }
     int n = 0;
-    if (mp->cur_template != MIXERTEMPLATE_NONE) {
-        n = MIXER_GetMixers(dest, mp->mixer, MIXPAGE_MAX_MIXERS);
-        mp->num_complex_mixers = (u8)(n > 0 ? n : 1);
+    if (mixmem->cur_template != MIXERTEMPLATE_NONE) {
+        n = MIXER_GetMixers(dest, mixmem->mixer, MIXPAGE_MAX_MIXERS);
+        mixmem->num_complex_mixers = (u8)(n > 0 ? n : 1);
     }
-    mp->link_curves = 0xFF;
-    if (mp->cur_template == MIXERTEMPLATE_EXPO_DR) {
-        if (n >= 2 && memcmp(&mp->mixer[1].curve, &mp->mixer[0].curve, sizeof(struct Curve)))
-            mp->link_curves &= (u8)~1;
-        if (n >= 3 && memcmp(&mp->mixer[2].curve, &mp->mixer[0].curve, sizeof(struct Curve)))
-            mp->link_curves &= (u8)~2;
+    mixmem->link_curves = 0xFF;
+    if (mixmem->cur_template == MIXERTEMPLATE_EXPO_DR) {
+        if (n >= 2 && memcmp(&mixmem->mixer[1].curve, &mixmem->mixer[0].curve, sizeof(struct Curve)))
+            mixmem->link_curves &= (u8)~1;
+        if (n >= 3 && memcmp(&mixmem->mixer[2].curve, &mixmem->mixer[0].curve, sizeof(struct Curve)))
+            mixmem->link_curves &= (u8)~2;
     }
-    memset(mp->raw_copy, 0, sizeof(mp->raw_copy));
-    mp->cur_mixer = mp->mixer;
-    mp->scrollable = NULL;
+    memset(mixmem->raw_copy, 0, sizeof(mixmem->raw_copy));
+    mixmem->cur_mixer = mixmem->mixer;
+    mixmem->scrollable = NULL;
     MIXPAGE_ChangeTemplate(1);
 }
 
 int MIXPAGE_SaveMixers(void)
 {
     sync_mixers();  // the curve editor saves too, after changing a curve a rate may follow
-    MIXER_SetLimit(mp->channel, &mp->limit);
-    u8 old_template = MIXER_GetTemplate(mp->channel);
-    MIXER_SetTemplate(mp->channel, mp->cur_template);
-    if (MIXER_SetMixers(mp->mixer, mp->num_mixers))
+    MIXER_SetLimit(mixmem->channel, &mixmem->limit);
+    u8 old_template = MIXER_GetTemplate(mixmem->channel);
+    MIXER_SetTemplate(mixmem->channel, mixmem->cur_template);
+    if (MIXER_SetMixers(mixmem->mixer, mixmem->num_mixers))
         return 1;
-    MIXER_SetTemplate(mp->channel, old_template);  // no room: the old group stays as it was
+    MIXER_SetTemplate(mixmem->channel, old_template);  // no room: the old group stays as it was
     return 0;
 }
 
@@ -692,14 +692,14 @@ static void save_and_stay(void)
         return;
     MUSIC_Play(MUSIC_SAVING);
     BUTTON_InterruptLongPress();
-    GuiObject *sel = GUI_GetSelected();
+    struct GuiObject *sel = GUI_GetSelected();
     u16 offset = 0xffff;
-    int on_title = sel == (GuiObject *)&objs->tmpl || sel == (GuiObject *)&objs->save;
-    if (sel && !on_title && mp->scrollable)
+    int on_title = sel == (struct GuiObject *)&objs->tmpl || sel == (struct GuiObject *)&objs->save;
+    if (sel && !on_title && mixmem->scrollable)
         offset = GUI_ScrollableGetObjRowOffset(&objs->scrollable, sel);
-    GuiObject *title_sel = sel == (GuiObject *)&objs->save ? (GuiObject *)&objs->save : (GuiObject *)&objs->tmpl;
+    struct GuiObject *title_sel = sel == (struct GuiObject *)&objs->save ? (struct GuiObject *)&objs->save : (struct GuiObject *)&objs->tmpl;
     MIXPAGE_ChangeTemplate(1);
-    if (offset != 0xffff && mp->scrollable)
+    if (offset != 0xffff && mixmem->scrollable)
         GUI_SetSelected(GUI_ShowScrollableRowOffset(&objs->scrollable, offset));
     else
         GUI_SetSelected(title_sel);
@@ -707,9 +707,9 @@ static void save_and_stay(void)
 
 static void leave_editor(void)
 {
-    mp->editor_open = 0;
+    mixmem->editor_open = 0;
     GUI_SelectionNotify(NULL);
-    PAGE_MixerInit(mp->top_channel);
+    PAGE_MixerInit(mixmem->top_channel);
 }
 
 static u8 editor_cb(u32 buttons, u8 flags, void *data)

@@ -15,7 +15,7 @@
 #define DEFAULT_FONT (Display.styles[STYLE_DEFAULT])
 #define TINY_FONT (Display.styles[STYLE_TINY])
 #define objs (&gui_objs.u.mixpage.u.list)
-#define mp (&pagemem.mixer_page)
+#define mixmem (&pagemem.mixer_page)
 
 #define VIRTNAME_MAX 9
 
@@ -46,14 +46,14 @@ static int is_cyclic_input(int dest)
     return dest >= NUM_OUT_CHANNELS && dest < NUM_OUT_CHANNELS + 3 && heli_has_cyclic();
 }
 
-const char *MIXPAGE_ChanNameProtoCB(GuiObject *obj, const void *data)
+const char *MIXPAGE_ChanNameProtoCB(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     static const char *const cyc[] = {"AIL", "ELE", "COL"};
     int ch = (int)(uintptr_t)data;
-    char *out = mp->tmpstr;
+    char *out = mixmem->tmpstr;
     if (is_cyclic_input(ch)) {
-        snprintf(out, sizeof(mp->tmpstr), "%s-%s", "CYC", cyc[ch - NUM_OUT_CHANNELS]);
+        snprintf(out, sizeof(mixmem->tmpstr), "%s-%s", "CYC", cyc[ch - NUM_OUT_CHANNELS]);
         return out;
     }
     int reversed = ch < NUM_OUT_CHANNELS && (Model.limits[ch].flags & CH_REVERSE);
@@ -61,31 +61,31 @@ const char *MIXPAGE_ChanNameProtoCB(GuiObject *obj, const void *data)
     char name[INPUT_NAME_LEN];
     if (map && ch < PROTO_MAP_LEN) {
         INPUT_SourceNameAbbrevSwitch(name, map[ch]);
-        snprintf(out, sizeof(mp->tmpstr), "%s%d-%s", reversed ? "!" : "", ch + 1, name);
+        snprintf(out, sizeof(mixmem->tmpstr), "%s%d-%s", reversed ? "!" : "", ch + 1, name);
         return out;
     }
     INPUT_SourceName(name, (unsigned)(ch + SRC_CH1));
-    snprintf(out, sizeof(mp->tmpstr), "%s%s", reversed ? "!" : "", name);
+    snprintf(out, sizeof(mixmem->tmpstr), "%s%s", reversed ? "!" : "", name);
     return out;
 }
 
-static const char *template_text_cb(GuiObject *obj, const void *data)
+static const char *template_text_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     return MIXER_TemplateName(MIXER_GetTemplate((int)(uintptr_t)data));
 }
 
 // The source of the first mixer, and the switches of an expo & rates group.
-static const char *src_text_cb(GuiObject *obj, const void *data)
+static const char *src_text_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     struct Mixer m;
     if (MIXER_GetMixers((int)(uintptr_t)data, &m, 1) == 0)
         return "";
-    return INPUT_SourceName(mp->tmpstr, m.src);
+    return INPUT_SourceName(mixmem->tmpstr, m.src);
 }
 
-static const char *sw_text_cb(GuiObject *obj, const void *data)
+static const char *sw_text_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     int dest = (int)(uintptr_t)data & 0xff;
@@ -94,46 +94,46 @@ static const char *sw_text_cb(GuiObject *obj, const void *data)
     int n = MIXER_GetMixers(dest, m, 3);
     if (n <= which || m[which].src != m[0].src || m[which].dest != m[0].dest || !m[which].sw)
         return "";
-    return INPUT_SourceName(mp->tmpstr, m[which].sw);
+    return INPUT_SourceName(mixmem->tmpstr, m[which].sw);
 }
 
-static void limits_press_cb(GuiObject *obj, const void *data)
+static void limits_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     int ch = (int)(uintptr_t)data;
-    MIXER_GetLimit(ch, &mp->limit);
-    mp->channel = (u8)ch;
+    MIXER_GetLimit(ch, &mixmem->limit);
+    mixmem->channel = (u8)ch;
     MIXPAGE_EditLimits();
 }
 
-static void virtname_done_cb(GuiObject *obj, void *data)
+static void virtname_done_cb(struct GuiObject *obj, void *data)
 {
     (void)data;
     GUI_RemoveObj(obj);
     PAGE_SetModal(0);
-    int v = mp->channel - NUM_OUT_CHANNELS;
+    int v = mixmem->channel - NUM_OUT_CHANNELS;
     if (keyboard_result == 1)
-        snprintf(Model.virtname[v], sizeof(Model.virtname[v]), "%.9s", ini_trim_value(mp->tmpstr));
+        snprintf(Model.virtname[v], sizeof(Model.virtname[v]), "%.9s", ini_trim_value(mixmem->tmpstr));
     PAGE_MixerInit(0);
 }
 
-static void virtname_press_cb(GuiObject *obj, const void *data)
+static void virtname_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     int dest = (int)(uintptr_t)data;
     int v = dest - NUM_OUT_CHANNELS;
-    mp->channel = (u8)dest;
+    mixmem->channel = (u8)dest;
     PAGE_SetModal(1);
     PAGE_RemoveAllObjects();
     if (Model.virtname[v][0])
-        snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%s", Model.virtname[v]);
+        snprintf(mixmem->tmpstr, sizeof(mixmem->tmpstr), "%s", Model.virtname[v]);
     else
-        snprintf(mp->tmpstr, sizeof(mp->tmpstr), "Virt%d", v + 1);
+        snprintf(mixmem->tmpstr, sizeof(mixmem->tmpstr), "Virt%d", v + 1);
     keyboard_result = 0;
-    GUI_CreateKeyboard(&objs->keyboard, KEYBOARD_ALPHA, mp->tmpstr, VIRTNAME_MAX, virtname_done_cb, &keyboard_result);
+    GUI_CreateKeyboard(&objs->keyboard, KEYBOARD_ALPHA, mixmem->tmpstr, VIRTNAME_MAX, virtname_done_cb, &keyboard_result);
 }
 
-static void template_press_cb(GuiObject *obj, const void *data)
+static void template_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     MIXPAGE_EditMixers((int)(uintptr_t)data);
@@ -165,7 +165,7 @@ static void draw_entry(int e, int index)
     }
 }
 
-static int name_selectable(int e) { return !is_cyclic_input(dest_of(mp->top_channel + e)); }
+static int name_selectable(int e) { return !is_cyclic_input(dest_of(mixmem->top_channel + e)); }
 
 // Selects the cell selectedIdx, skipping a name cell that cannot be selected.
 static void select_cell(void)
@@ -173,24 +173,24 @@ static void select_cell(void)
     if (!(selectedIdx & 1) && !name_selectable(selectedIdx / 2))
         selectedIdx++;
     int e = selectedIdx / 2;
-    GUI_SetSelected(selectedIdx & 1 ? (GuiObject *)&objs->tmpl[e] : (GuiObject *)&objs->name[e]);
-    top_channel = mp->top_channel;
-    GUI_SetScrollbar(&objs->scrollbar, (u8)(mp->top_channel + selectedIdx / 2));
+    GUI_SetSelected(selectedIdx & 1 ? (struct GuiObject *)&objs->tmpl[e] : (struct GuiObject *)&objs->name[e]);
+    top_channel = mixmem->top_channel;
+    GUI_SetScrollbar(&objs->scrollbar, (u8)(mixmem->top_channel + selectedIdx / 2));
 }
 
 static void draw_list(void)
 {
     PAGE_RemoveAllObjects();
     PAGE_ShowHeader("Mixer");
-    for (int e = 0; e < mp->entries_per_page; e++)
-        draw_entry(e, mp->top_channel + e);
+    for (int e = 0; e < mixmem->entries_per_page; e++)
+        draw_entry(e, mixmem->top_channel + e);
     GUI_CreateScrollbar(&objs->scrollbar, 124, 12, 52, (u8)(Model.num_channels + NUM_VIRT_CHANNELS), NULL, NULL, NULL);
     select_cell();
 }
 
 static void scroll_to(int top, int cell)
 {
-    mp->top_channel = (u8)top;
+    mixmem->top_channel = (u8)top;
     selectedIdx = (u8)cell;
     draw_list();
 }
@@ -198,8 +198,8 @@ static void scroll_to(int top, int cell)
 static void cell_down(void)
 {
     if (selectedIdx == 3) {
-        if (mp->top_channel < mp->max_scroll)
-            scroll_to(mp->top_channel + 1, 2);
+        if (mixmem->top_channel < mixmem->max_scroll)
+            scroll_to(mixmem->top_channel + 1, 2);
         return;
     }
     selectedIdx++;
@@ -210,8 +210,8 @@ static void cell_up(void)
 {
     int first = name_selectable(0) ? 0 : 1;
     if (selectedIdx <= first) {
-        if (mp->top_channel > 0)
-            scroll_to(mp->top_channel - 1, 1);
+        if (mixmem->top_channel > 0)
+            scroll_to(mixmem->top_channel - 1, 1);
         return;
     }
     selectedIdx--;
@@ -224,16 +224,16 @@ static void page_down(void)
 {
     // A whole screen on from the top, whichever entry is selected: counting from the
     // selected second entry would skip the channel after the screen.
-    int n = mp->top_channel + MIXPAGE_ENTRIES;
-    if (n > mp->max_scroll)
-        scroll_to(mp->max_scroll, 3);
+    int n = mixmem->top_channel + MIXPAGE_ENTRIES;
+    if (n > mixmem->max_scroll)
+        scroll_to(mixmem->max_scroll, 3);
     else
         scroll_to(n, 0);
 }
 
 static void page_up(void)
 {
-    int n = mp->top_channel - MIXPAGE_ENTRIES;
+    int n = mixmem->top_channel - MIXPAGE_ENTRIES;
     if (n < 0)
         scroll_to(0, 0);
     else
@@ -264,11 +264,11 @@ void PAGE_MixerInit(int page)
 {
     (void)page;
     PAGE_SetModal(0);
-    memset(mp, 0, sizeof(*mp));
-    mp->entries_per_page = MIXPAGE_ENTRIES;
-    mp->max_scroll = (u8)(Model.num_channels + NUM_VIRT_CHANNELS - MIXPAGE_ENTRIES);
+    memset(mixmem, 0, sizeof(*mixmem));
+    mixmem->entries_per_page = MIXPAGE_ENTRIES;
+    mixmem->max_scroll = (u8)(Model.num_channels + NUM_VIRT_CHANNELS - MIXPAGE_ENTRIES);
     PAGE_SetActionCB(list_action_cb);
-    mp->top_channel = top_channel > mp->max_scroll ? mp->max_scroll : top_channel;
+    mixmem->top_channel = top_channel > mixmem->max_scroll ? mixmem->max_scroll : top_channel;
     if (selectedIdx > 3)
         selectedIdx = 0;
     draw_list();
@@ -283,15 +283,15 @@ void MIXPAGE_Reset(void)
 
 void PAGE_MixerEvent(void)
 {
-    if (mp->are_limits_changed) {
-        mp->are_limits_changed = 0;
-        MIXER_SetLimit(mp->channel, &mp->limit);
+    if (mixmem->are_limits_changed) {
+        mixmem->are_limits_changed = 0;
+        MIXER_SetLimit(mixmem->channel, &mixmem->limit);
     }
-    if (!mp->editor_open || mp->curve_open)
+    if (!mixmem->editor_open || mixmem->curve_open)
         return;
-    u8 t = mp->cur_template;
+    u8 t = mixmem->cur_template;
     if (t != MIXERTEMPLATE_SIMPLE && t != MIXERTEMPLATE_EXPO_DR && t != MIXERTEMPLATE_COMPLEX)
         return;
-    if (MIXER_GetCachedInputs(mp->raw_copy, 100))
+    if (MIXER_GetCachedInputs(mixmem->raw_copy, 100))
         MIXPAGE_RedrawGraphs();
 }

@@ -90,7 +90,7 @@ void PAGE_MixerInit(int page);
 void PAGE_MixerEvent(void);
 // Name of destination ch as the mixer pages show it (protocol order, reverse mark,
 // cyclic inputs of a heli).
-const char *MIXPAGE_ChanNameProtoCB(GuiObject *obj, const void *data);
+const char *MIXPAGE_ChanNameProtoCB(struct GuiObject *obj, const void *data);
 
 // Mixer editor.
 void MIXPAGE_EditMixers(int dest);

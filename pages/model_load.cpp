@@ -18,7 +18,7 @@
 #define DEFAULT_FONT (Display.styles[STYLE_DEFAULT])
 #define TINY_FONT (Display.styles[STYLE_TINY])
 #define objs (&gui_objs.u.loadsave)
-#define mp (&pagemem.loadsave_page)
+#define loadmem (&pagemem.loadsave_page)
 
 #define DIR_NAME_LEN 13  // FS_ReadDir names: 12 characters and the terminator
 
@@ -62,7 +62,7 @@ static int count_files(const char *dir, const char *ext, const char *name)
             continue;
         count++;
         if (name && !strncasecmp(entry, name, DIR_NAME_LEN))
-            mp->selected = (u16)count;
+            loadmem->selected = (u16)count;
     }
     FS_CloseDir();
     return count;
@@ -79,7 +79,7 @@ static int get_idx_filename(const char *dir, const char *ext, int index, const c
         if (!has_extension(entry, ext))
             continue;
         if (index-- == 0) {
-            snprintf(mp->text, sizeof(mp->text), "%s%s", prefix, entry);
+            snprintf(loadmem->text, sizeof(loadmem->text), "%s%s", prefix, entry);
             found = 1;
             break;
         }
@@ -98,19 +98,19 @@ static int name_handler(void *user, const char *section, const char *name, const
     struct name_read *r = (struct name_read *)user;
     if (section[0] || (strcasecmp(name, "name") && strcasecmp(name, "template")))
         return 1;
-    snprintf(mp->text, sizeof(mp->text), "%d: %.24s", r->number, value);
+    snprintf(loadmem->text, sizeof(loadmem->text), "%d: %.24s", r->number, value);
     return -1;
 }
 
 // "%d: NONE" unless the file opens and names itself.
 static const char *file_entry_text(const char *path, int number)
 {
-    char file[sizeof(mp->text)];
+    char file[sizeof(loadmem->text)];
     snprintf(file, sizeof(file), "%s", path);
-    snprintf(mp->text, sizeof(mp->text), "%d: NONE", number);
+    snprintf(loadmem->text, sizeof(loadmem->text), "%d: NONE", number);
     struct name_read r = {number};
     ini_parse(file, name_handler, &r);
-    return mp->text;
+    return loadmem->text;
 }
 
 static const char *model_entry_text(int number, int list_number)
@@ -128,30 +128,30 @@ static const char *entry_text(int n)
             return "Default";
         if (!get_idx_filename("modelico", ".bmp", n - 1, ""))
             return "Unknown";
-        return mp->text;
+        return loadmem->text;
     case LOADSAVE_TEMPLATE:
         if (!get_idx_filename("template", ".ini", n, "template/"))
             return "Unknown";
-        return file_entry_text(mp->text, n + 1);
+        return file_entry_text(loadmem->text, n + 1);
     case LOADSAVE_LAYOUT:
-        if (n < mp->layout_count) {
+        if (n < loadmem->layout_count) {
             if (!get_idx_filename("layout", ".ini", n, ""))
                 return "Unknown";
             // Layout files carry no name of their own: the file names them.
             char name[DIR_NAME_LEN];
-            snprintf(name, sizeof(name), "%.12s", mp->text);
-            char path[sizeof(mp->text)];
+            snprintf(name, sizeof(name), "%.12s", loadmem->text);
+            char path[sizeof(loadmem->text)];
             snprintf(path, sizeof(path), "layout/%s", name);
             file_entry_text(path, n + 1);
-            if (strstr(mp->text, ": NONE")) {
+            if (strstr(loadmem->text, ": NONE")) {
                 name[strlen(name) - 4] = '\0';
-                snprintf(mp->text, sizeof(mp->text), "%d: %s", n + 1, name);
+                snprintf(loadmem->text, sizeof(loadmem->text), "%d: %s", n + 1, name);
             }
-            return mp->text;
+            return loadmem->text;
         }
-        model_entry_text(n + 1 - mp->layout_count, n + 1);
-        strncat(mp->text, "(M)", sizeof(mp->text) - strlen(mp->text) - 1);
-        return mp->text;
+        model_entry_text(n + 1 - loadmem->layout_count, n + 1);
+        strncat(loadmem->text, "(M)", sizeof(loadmem->text) - strlen(loadmem->text) - 1);
+        return loadmem->text;
     default:
         return model_entry_text(n + 1, n + 1);
     }
@@ -159,7 +159,7 @@ static const char *entry_text(int n)
 
 static void close_page(void)
 {
-    void (*return_page)(int) = mp->return_page;
+    void (*return_page)(int) = loadmem->return_page;
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
     if (return_page)
@@ -182,7 +182,7 @@ static void load_model(int number)
 
 static void apply(void)
 {
-    int sel = mp->selected;
+    int sel = loadmem->selected;
     switch (load_save) {
     case LOADSAVE_LOAD:
         load_model(sel);
@@ -193,21 +193,21 @@ static void apply(void)
         break;
     case LOADSAVE_TEMPLATE:
         if (get_idx_filename("template", ".ini", sel - 1, ""))
-            CONFIG_ReadTemplate(mp->text);
+            CONFIG_ReadTemplate(loadmem->text);
         break;
     case LOADSAVE_ICON:
         if (sel <= 1)
             Model.icon[0] = '\0';
         else
-            snprintf(Model.icon, sizeof(Model.icon), "%s", mp->icon_path);
+            snprintf(Model.icon, sizeof(Model.icon), "%s", loadmem->icon_path);
         break;
     case LOADSAVE_LAYOUT:
-        if (sel > mp->layout_count) {
+        if (sel > loadmem->layout_count) {
             char file[24];
-            CONFIG_ReadLayout(CONFIG_ModelFile(file, (u8)(sel - mp->layout_count)));
+            CONFIG_ReadLayout(CONFIG_ModelFile(file, (u8)(sel - loadmem->layout_count)));
         } else if (get_idx_filename("layout", ".ini", sel - 1, "layout/")) {
-            char path[sizeof(mp->text)];
-            snprintf(path, sizeof(path), "%s", mp->text);
+            char path[sizeof(loadmem->text)];
+            snprintf(path, sizeof(path), "%s", loadmem->text);
             CONFIG_ReadLayout(path);
         }
         break;
@@ -223,20 +223,20 @@ static const char *list_text_cb(u8 entry, void *data)
     return entry_text(entry);
 }
 
-static void list_select_cb(GuiObject *obj, u16 entry, void *data)
+static void list_select_cb(struct GuiObject *obj, u16 entry, void *data)
 {
     (void)obj;
     (void)data;
-    mp->selected = (u16)(entry + 1);
+    loadmem->selected = (u16)(entry + 1);
 }
 
-static void list_press_cb(GuiObject *obj, u16 entry, void *data)
+static void list_press_cb(struct GuiObject *obj, u16 entry, void *data)
 {
     (void)obj;
     (void)data;
-    if (entry >= mp->count)
+    if (entry >= loadmem->count)
         return;  // nothing highlighted yet, or an empty list
-    mp->selected = (u16)(entry + 1);
+    loadmem->selected = (u16)(entry + 1);
     apply();
 }
 
@@ -244,26 +244,26 @@ static void list_press_cb(GuiObject *obj, u16 entry, void *data)
 
 static void update_preview(void)
 {
-    if (mp->selected <= 1) {
-        snprintf(mp->icon_path, sizeof(mp->icon_path), "%s", CONFIG_GetIcon((enum ModelType)mp->icon_type));
-    } else if (get_idx_filename("modelico", ".bmp", mp->selected - 2, MODEL_ICON_PREFIX)) {
-        snprintf(mp->icon_path, sizeof(mp->icon_path), "%.23s", mp->text);
+    if (loadmem->selected <= 1) {
+        snprintf(loadmem->icon_path, sizeof(loadmem->icon_path), "%s", CONFIG_GetIcon((enum ModelType)loadmem->icon_type));
+    } else if (get_idx_filename("modelico", ".bmp", loadmem->selected - 2, MODEL_ICON_PREFIX)) {
+        snprintf(loadmem->icon_path, sizeof(loadmem->icon_path), "%.23s", loadmem->text);
     }
-    GUI_ChangeImage(&objs->image, mp->icon_path, 0, 0);
+    GUI_ChangeImage(&objs->image, loadmem->icon_path, 0, 0);
 }
 
-static const char *icon_val_cb(GuiObject *obj, int dir, void *data)
+static const char *icon_val_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
     u8 changed;
-    mp->selected = (u16)GUI_TextSelectHelper(mp->selected, 1, mp->count, (s8)dir, 1, 1, &changed);
+    loadmem->selected = (u16)GUI_TextSelectHelper(loadmem->selected, 1, loadmem->count, (s8)dir, 1, 1, &changed);
     if (changed)
         update_preview();
-    return entry_text(mp->selected - 1);
+    return entry_text(loadmem->selected - 1);
 }
 
-static void icon_press_cb(GuiObject *obj, void *data)
+static void icon_press_cb(struct GuiObject *obj, void *data)
 {
     (void)obj;
     (void)data;
@@ -286,7 +286,7 @@ void MODELPage_ShowLoadSave(int mode, void (*return_page)(int page))
 {
     PAGE_RemoveAllObjects();
     PAGE_SetModal(1);
-    mp->return_page = return_page;
+    loadmem->return_page = return_page;
     load_save = (u8)mode;
     PAGE_SetActionCB(action_cb);
     if (headers[mode])
@@ -295,47 +295,47 @@ void MODELPage_ShowLoadSave(int mode, void (*return_page)(int page))
     switch (mode) {
     case LOADSAVE_TEMPLATE:
         count = count_files("template", ".ini", NULL);
-        mp->selected = 1;
+        loadmem->selected = 1;
         break;
     case LOADSAVE_ICON: {
-        mp->selected = 0;
-        snprintf(mp->icon_path, sizeof(mp->icon_path), "%s", CONFIG_GetCurrentIcon());
+        loadmem->selected = 0;
+        snprintf(loadmem->icon_path, sizeof(loadmem->icon_path), "%s", CONFIG_GetCurrentIcon());
         const char *own = NULL;
         if (Model.icon[0])
             own = strncmp(Model.icon, MODEL_ICON_PREFIX, strlen(MODEL_ICON_PREFIX))
                       ? Model.icon : Model.icon + strlen(MODEL_ICON_PREFIX);
         count = count_files("modelico", ".bmp", own) + 1;
-        mp->selected++;
+        loadmem->selected++;
         break;
     }
     case LOADSAVE_LAYOUT:
-        mp->selected = 1;
-        mp->layout_count = (u16)count_files("layout", ".ini", "default.ini");
-        count = mp->layout_count + MODELPAGE_ModelCount();
+        loadmem->selected = 1;
+        loadmem->layout_count = (u16)count_files("layout", ".ini", "default.ini");
+        count = loadmem->layout_count + MODELPAGE_ModelCount();
         break;
     default:
         count = MODELPAGE_ModelCount();
-        snprintf(mp->icon_path, sizeof(mp->icon_path), "%s", CONFIG_GetCurrentIcon());
-        mp->selected = mode == LOADSAVE_LOAD ? CONFIG_GetCurrentModel() : 0;
+        snprintf(loadmem->icon_path, sizeof(loadmem->icon_path), "%s", CONFIG_GetCurrentIcon());
+        loadmem->selected = mode == LOADSAVE_LOAD ? CONFIG_GetCurrentModel() : 0;
         // One free number after the last model, so that a copy can make a new model.
         if (mode == LOADSAVE_COPY && count < LOADSAVE_MAX_MODELS)
             count++;
         break;
     }
-    mp->count = (u16)count;
+    loadmem->count = (u16)count;
     if (mode == LOADSAVE_ICON) {
-        mp->icon_type = (u8)Model.type;
+        loadmem->icon_type = (u8)Model.type;
         GUI_CreateTextSelectPlate(&objs->ts, 10, 13, 108, 12, &DEFAULT_FONT, icon_press_cb, icon_val_cb, NULL);
-        GUI_CreateImageOffset(&objs->image, 46, 27, 52, 36, 0, 0, mp->icon_path, NULL, NULL);
-        GUI_SetSelected((GuiObject *)&objs->ts);
+        GUI_CreateImageOffset(&objs->image, 46, 27, 52, 36, 0, 0, loadmem->icon_path, NULL, NULL);
+        GUI_SetSelected((struct GuiObject *)&objs->ts);
         return;
     }
     if (count > 255)
         count = 255;
-    int selected = mp->selected > count ? count - 1 : mp->selected - 1;
+    int selected = loadmem->selected > count ? count - 1 : loadmem->selected - 1;
     GUI_CreateListBoxPlateText(&objs->listbox, 0, 13, LCD_WIDTH, 51, (u8)count, (s16)selected, &DEFAULT_FONT, 0,
                                list_text_cb, list_select_cb, list_press_cb, NULL);
-    GUI_SetSelected((GuiObject *)&objs->listbox);
+    GUI_SetSelected((struct GuiObject *)&objs->listbox);
 }
 
 void LOADSAVE_Reset(void) { load_save = 0; }

@@ -24,7 +24,7 @@
 #define DEFAULT_FONT (Display.styles[STYLE_DEFAULT])
 #define TINY_FONT (Display.styles[STYLE_TINY])
 #define objs (&gui_objs.u.modelpage)
-#define mp (&pagemem.model_page)
+#define modelmem (&pagemem.model_page)
 
 #define VALUE_X 63
 #define VALUE_W 59
@@ -49,70 +49,70 @@ static u8 subpage_cb(u32 buttons, u8 flags, void *data);
 // Remembers the selected row so that the page comes back to it.
 static void store_selection(void)
 {
-    GuiObject *sel = GUI_GetSelected();
+    struct GuiObject *sel = GUI_GetSelected();
     if (sel && (sel->flags & OBJ_IN_SCROLLABLE) && GUI_FindScrollableParent(sel) == &objs->scrollable)
         current_selected = (u16)GUI_ScrollableGetObjRowOffset(&objs->scrollable, sel);
 }
 
 static void redraw_row(int row, int col)
 {
-    GuiObject *obj = GUI_GetScrollableObj(&objs->scrollable, row, col);
+    struct GuiObject *obj = GUI_GetScrollableObj(&objs->scrollable, row, col);
     if (obj)
         GUI_Redraw(obj);
 }
 
 // Cuts text to the button's width, ending it in "..".
-static const char *show_text_cb(GuiObject *obj, const void *data)
+static const char *show_text_cb(struct GuiObject *obj, const void *data)
 {
-    snprintf(mp->text, sizeof(mp->text), "%s", (const char *)data);
+    snprintf(modelmem->text, sizeof(modelmem->text), "%s", (const char *)data);
     LCD_SetFont(DEFAULT_FONT.font);
     for (;;) {
         u16 w, h;
-        LCD_GetStringDimensions((const u8 *)mp->text, &w, &h);
-        int n = (int)strlen(mp->text);
+        LCD_GetStringDimensions((const u8 *)modelmem->text, &w, &h);
+        int n = (int)strlen(modelmem->text);
         if (w + 2 <= obj->box.width)
             break;
-        if (n > 0 && mp->text[n - 1] == '.')
+        if (n > 0 && modelmem->text[n - 1] == '.')
             n--;
         if (n < 3)
             break;
-        mp->text[n - 3] = '.';
-        mp->text[n - 2] = '.';
-        mp->text[n - 1] = '\0';
+        modelmem->text[n - 3] = '.';
+        modelmem->text[n - 2] = '.';
+        modelmem->text[n - 1] = '\0';
     }
-    return mp->text;
+    return modelmem->text;
 }
 
 /* ---- rows ---- */
 
-static const char *file_val_cb(GuiObject *obj, int dir, void *data)
+static const char *file_val_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
-    mp->file_state = (u8)GUI_TextSelectHelper(mp->file_state, 0, 3, (s8)dir, 1, 1, NULL);
-    return file_texts[mp->file_state];
+    modelmem->file_state = (u8)GUI_TextSelectHelper(modelmem->file_state, 0, 3, (s8)dir, 1, 1, NULL);
+    return file_texts[modelmem->file_state];
 }
 
-static void file_press_cb(GuiObject *obj, void *data)
+static void file_press_cb(struct GuiObject *obj, void *data)
 {
     (void)obj;
     (void)data;
-    if (mp->file_state == 3) {
+    if (modelmem->file_state == 3) {
         CONFIG_ResetModel();
         CONFIG_SaveModelIfNeeded();
         GUI_RedrawAllObjects();
         return;
     }
     store_selection();
-    MODELPage_ShowLoadSave(mp->file_state, PAGE_ModelInit);
+    MODELPage_ShowLoadSave(modelmem->file_state, PAGE_ModelInit);
 }
 
-static void name_done_cb(GuiObject *obj, void *data)
+static void name_done_cb(struct GuiObject *obj, void *data)
 {
     (void)data;
     GUI_RemoveObj(obj);
     if (callback_result == 1) {
-        snprintf(Model.name, sizeof(Model.name), "%.23s", ini_trim_value(mp->text));
+        snprintf(Model.name, sizeof(Model.name), "%.23s", ini_trim_value(modelmem->text));
         if (!Model.name[0])  // as loading names a model without a name
             snprintf(Model.name, sizeof(Model.name), "Model%d", Transmitter.current_model);
         CONFIG_SaveModelIfNeeded();
@@ -120,20 +120,20 @@ static void name_done_cb(GuiObject *obj, void *data)
     PAGE_ModelInit(-1);
 }
 
-static void name_press_cb(GuiObject *obj, const void *data)
+static void name_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
     store_selection();
     PAGE_SetModal(1);
     PAGE_RemoveAllObjects();
-    snprintf(mp->text, sizeof(mp->text), "%s", Model.name);
+    snprintf(modelmem->text, sizeof(modelmem->text), "%s", Model.name);
     callback_result = 0;
-    GUI_CreateKeyboard(&objs->keyboard, KEYBOARD_ALPHA, mp->text, NAME_KEYBOARD_MAX, name_done_cb,
+    GUI_CreateKeyboard(&objs->keyboard, KEYBOARD_ALPHA, modelmem->text, NAME_KEYBOARD_MAX, name_done_cb,
                        &callback_result);
 }
 
-static const char *icon_text_cb(GuiObject *obj, const void *data)
+static const char *icon_text_cb(struct GuiObject *obj, const void *data)
 {
     (void)data;
     if (!Model.icon[0])
@@ -149,7 +149,7 @@ static const char *icon_text_cb(GuiObject *obj, const void *data)
     return show_text_cb(obj, cut);
 }
 
-static void icon_press_cb(GuiObject *obj, const void *data)
+static void icon_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
@@ -157,7 +157,7 @@ static void icon_press_cb(GuiObject *obj, const void *data)
     MODELPage_ShowLoadSave(LOADSAVE_ICON, PAGE_ModelInit);
 }
 
-static const char *type_val_cb(GuiObject *obj, int dir, void *data)
+static const char *type_val_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)data;
     u8 changed;
@@ -171,7 +171,7 @@ static const char *type_val_cb(GuiObject *obj, int dir, void *data)
     return type_texts[Model.type == MODELTYPE_PLANE];
 }
 
-static void type_press_cb(GuiObject *obj, void *data)
+static void type_press_cb(struct GuiObject *obj, void *data)
 {
     (void)obj;
     (void)data;
@@ -182,7 +182,7 @@ static void type_press_cb(GuiObject *obj, void *data)
     MODELPAGE_Config();
 }
 
-static const char *txpower_val_cb(GuiObject *obj, int dir, void *data)
+static const char *txpower_val_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
@@ -191,11 +191,11 @@ static const char *txpower_val_cb(GuiObject *obj, int dir, void *data)
     u8 changed;
     Model.tx_power = (enum TxPower)GUI_TextSelectHelper(Model.tx_power, 0, TXPOWER_LAST - 1, (s8)dir, 1, 1, &changed);
     if (changed)
-        mp->last_txpower = (u8)Model.tx_power;
+        modelmem->last_txpower = (u8)Model.tx_power;
     return RADIO_TX_POWER_VAL[Model.tx_power];
 }
 
-static const char *ppmin_val_cb(GuiObject *obj, int dir, void *data)
+static const char *ppmin_val_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)data;
     u8 changed;
@@ -219,7 +219,7 @@ static const char *ppmin_val_cb(GuiObject *obj, int dir, void *data)
     return ppmin_texts[Model.ppmin_mode];
 }
 
-static void ppmin_press_cb(GuiObject *obj, void *data)
+static void ppmin_press_cb(struct GuiObject *obj, void *data)
 {
     (void)obj;
     (void)data;
@@ -240,7 +240,7 @@ static void change_protocol(enum Protocol protocol)
     Model.protocol = protocol;
     PROTOCOL_Load();
     Model.num_channels = (u8)PROTOCOL_DefaultNumChannels();
-    Model.tx_power = PROTOCOL_HasPowerAmp(protocol) ? (enum TxPower)mp->last_txpower : TXPOWER_150mW;
+    Model.tx_power = PROTOCOL_HasPowerAmp(protocol) ? (enum TxPower)modelmem->last_txpower : TXPOWER_150mW;
     memset(Model.proto_opts, 0, sizeof(Model.proto_opts));
     redraw_row(ROW_CHANNELS, 0);
     redraw_row(ROW_TXPOWER, 0);
@@ -251,7 +251,7 @@ static void change_protocol(enum Protocol protocol)
     redraw_row(ROW_PROTOCOL, 1);
 }
 
-static const char *protocol_val_cb(GuiObject *obj, int dir, void *data)
+static const char *protocol_val_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)data;
     u8 changed;
@@ -263,13 +263,13 @@ static const char *protocol_val_cb(GuiObject *obj, int dir, void *data)
     if (Model.protocol == PROTOCOL_NONE)
         return "None";
     if (!PROTOCOL_HasModule(Model.protocol)) {
-        snprintf(mp->text, sizeof(mp->text), "*%s", ProtocolNames[Model.protocol]);
-        return mp->text;
+        snprintf(modelmem->text, sizeof(modelmem->text), "*%s", ProtocolNames[Model.protocol]);
+        return modelmem->text;
     }
     return ProtocolNames[Model.protocol];
 }
 
-static void protocol_press_cb(GuiObject *obj, void *data)
+static void protocol_press_cb(struct GuiObject *obj, void *data)
 {
     (void)obj;
     (void)data;
@@ -280,30 +280,30 @@ static void protocol_press_cb(GuiObject *obj, void *data)
     MODELPROTO_Config();
 }
 
-static const char *bind_text_cb(GuiObject *obj, const void *data)
+static const char *bind_text_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
     return PROTOCOL_AutoBindEnabled() ? "Re-Init" : "Bind";
 }
 
-static void bind_press_cb(GuiObject *obj, const void *data)
+static void bind_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
     PROTOCOL_BindPressed();
 }
 
-static void fixedid_done_cb(GuiObject *obj, void *data)
+static void fixedid_done_cb(struct GuiObject *obj, void *data)
 {
     (void)data;
     if (callback_result == 1)
-        Model.fixed_id = (u32)atoi(mp->fixed_id_text);
+        Model.fixed_id = (u32)atoi(modelmem->fixed_id_text);
     GUI_RemoveObj(obj);
     PAGE_ModelInit(-1);
 }
 
-static void fixedid_press_cb(GuiObject *obj, const void *data)
+static void fixedid_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
@@ -312,26 +312,26 @@ static void fixedid_press_cb(GuiObject *obj, const void *data)
     if (Model.fixed_id == 0) {
         u32 id = PROTOCOL_CurrentID();
         if (id && id <= FIXED_ID_MAX)
-            snprintf(mp->fixed_id_text, sizeof(mp->fixed_id_text), "%u", (unsigned)id);
+            snprintf(modelmem->fixed_id_text, sizeof(modelmem->fixed_id_text), "%u", (unsigned)id);
         else
-            mp->fixed_id_text[0] = '\0';
+            modelmem->fixed_id_text[0] = '\0';
     }
     PAGE_RemoveAllObjects();
     callback_result = 0;
-    GUI_CreateKeyboard(&objs->keyboard, KEYBOARD_NUM, mp->fixed_id_text, FIXED_ID_MAX, fixedid_done_cb,
+    GUI_CreateKeyboard(&objs->keyboard, KEYBOARD_NUM, modelmem->fixed_id_text, FIXED_ID_MAX, fixedid_done_cb,
                        &callback_result);
 }
 
-static const char *channels_val_cb(GuiObject *obj, int dir, void *data)
+static const char *channels_val_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
     Model.num_channels = (u8)GUI_TextSelectHelper(Model.num_channels, 1, PROTOCOL_NumChannels(), (s8)dir, 1, 1, NULL);
-    snprintf(mp->text, sizeof(mp->text), "%d", Model.num_channels);
-    return mp->text;
+    snprintf(modelmem->text, sizeof(modelmem->text), "%d", Model.num_channels);
+    return modelmem->text;
 }
 
-static const char *mixergui_val_cb(GuiObject *obj, int dir, void *data)
+static const char *mixergui_val_cb(struct GuiObject *obj, int dir, void *data)
 {
     u8 changed;
     int max = Model.type == MODELTYPE_HELI ? MIXER_STANDARD : MIXER_ADVANCED;
@@ -355,14 +355,14 @@ static const char *const row_labels[NUM_ROWS] = {
     "File", "Model name", "Icon", "Model type", "Tx power", "PPM In", NULL, "Fixed ID", "# Channels", "Mixer GUI",
 };
 
-static void add_selector(int k, int x, int y, int w, void (*press)(GuiObject *, void *),
-                         const char *(*value)(GuiObject *, int, void *))
+static void add_selector(int k, int x, int y, int w, void (*press)(struct GuiObject *, void *),
+                         const char *(*value)(struct GuiObject *, int, void *))
 {
     GUI_CreateTextSelectPlate(&objs->ts[k], (u16)x, (u16)y, (u16)w, 12, &DEFAULT_FONT, press, value, NULL);
 }
 
-static void add_button(int k, int x, int y, const char *(*text)(GuiObject *, const void *),
-                       void (*press)(GuiObject *, const void *), const void *data)
+static void add_button(int k, int x, int y, const char *(*text)(struct GuiObject *, const void *),
+                       void (*press)(struct GuiObject *, const void *), const void *data)
 {
     GUI_CreateButtonPlateText(&objs->but[k], (u16)x, (u16)y, VALUE_W, 12, &DEFAULT_FONT, text, 0, press, data);
 }
@@ -400,7 +400,7 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
         add_button(k, VALUE_X, y, bind_text_cb, bind_press_cb, NULL);
         return 2;
     case ROW_FIXEDID:
-        add_button(k, VALUE_X, y, show_text_cb, fixedid_press_cb, mp->fixed_id_text);
+        add_button(k, VALUE_X, y, show_text_cb, fixedid_press_cb, modelmem->fixed_id_text);
         break;
     case ROW_CHANNELS:
         add_selector(k, VALUE_X, y, VALUE_W, NULL, channels_val_cb);
@@ -413,7 +413,7 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
 }
 
 // Buttons rows hold a button; the protocol row a selector then its bind button.
-static GuiObject *getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *getobj_cb(int relrow, int col, void *data)
 {
     (void)data;
     int row = GUI_ScrollableCurrentRow(&objs->scrollable) + relrow;
@@ -423,8 +423,8 @@ static GuiObject *getobj_cb(int relrow, int col, void *data)
     if (col < 0)
         col += count;
     if (has_ts && col == 0)
-        return (GuiObject *)&objs->ts[relrow];
-    return (GuiObject *)&objs->but[relrow];
+        return (struct GuiObject *)&objs->ts[relrow];
+    return (struct GuiObject *)&objs->but[relrow];
 }
 
 void PAGE_ModelInit(int page)
@@ -433,13 +433,13 @@ void PAGE_ModelInit(int page)
     PAGE_SetActionCB(PAGE_ExitToMenuCB);
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
-    mp->file_state = 0;
-    mp->last_txpower = (u8)Model.tx_power;
+    modelmem->file_state = 0;
+    modelmem->last_txpower = (u8)Model.tx_power;
     PAGE_ShowHeader("Model setup");
     if (Model.fixed_id == 0)
-        snprintf(mp->fixed_id_text, sizeof(mp->fixed_id_text), "None");
+        snprintf(modelmem->fixed_id_text, sizeof(modelmem->fixed_id_text), "None");
     else
-        snprintf(mp->fixed_id_text, sizeof(mp->fixed_id_text), "%u", (unsigned)(Model.fixed_id % 10000000));
+        snprintf(modelmem->fixed_id_text, sizeof(modelmem->fixed_id_text), "%u", (unsigned)(Model.fixed_id % 10000000));
     GUI_CreateScrollable(&objs->scrollable, 0, 13, LCD_WIDTH, 51, ROW_H, NUM_ROWS, row_cb, getobj_cb, NULL, NULL);
     GUI_SetSelected(GUI_ShowScrollableRowOffset(&objs->scrollable, current_selected));
 }
@@ -475,23 +475,23 @@ static void subpage_start(const char *title)
     PAGE_ShowHeader(title);
 }
 
-static void sub_row(int k, int y, const char *label, void (*press)(GuiObject *, void *),
-                    const char *(*value)(GuiObject *, int, void *), void *data)
+static void sub_row(int k, int y, const char *label, void (*press)(struct GuiObject *, void *),
+                    const char *(*value)(struct GuiObject *, int, void *), void *data)
 {
     GUI_CreateLabelBox(&objs->label[k], 0, (u16)y, 0, 12, &DEFAULT_FONT, NULL, NULL, label);
     GUI_CreateTextSelectPlate(&objs->ts[k], VALUE_X, (u16)y, SUB_VALUE_W, 12, &DEFAULT_FONT, press, value, data);
 }
 
-static GuiObject *sub_getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *sub_getobj_cb(int relrow, int col, void *data)
 {
     (void)col;
     (void)data;
-    return (GuiObject *)&objs->ts[relrow];
+    return (struct GuiObject *)&objs->ts[relrow];
 }
 
 // Helicopter swash.
 
-static const char *swashtype_cb(GuiObject *obj, int dir, void *data)
+static const char *swashtype_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
@@ -499,7 +499,7 @@ static const char *swashtype_cb(GuiObject *obj, int dir, void *data)
     return MIXER_SwashType(Model.swash_type);
 }
 
-static const char *swashinv_cb(GuiObject *obj, int dir, void *data)
+static const char *swashinv_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     u8 bit = (u8)(uintptr_t)data;
@@ -508,19 +508,19 @@ static const char *swashinv_cb(GuiObject *obj, int dir, void *data)
     return inv ? "Inverted" : "Normal";
 }
 
-static void swashinv_press_cb(GuiObject *obj, void *data)
+static void swashinv_press_cb(struct GuiObject *obj, void *data)
 {
     Model.swash_invert ^= (u8)(1 << (uintptr_t)data);
     GUI_Redraw(obj);
 }
 
-static const char *swashmix_cb(GuiObject *obj, int dir, void *data)
+static const char *swashmix_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     u8 *mix = &Model.swashmix[(uintptr_t)data];
     *mix = (u8)GUI_TextSelectHelper(*mix, 0, 100, (s8)dir, 1, 5, NULL);
-    snprintf(mp->text, sizeof(mp->text), "%d", *mix);
-    return mp->text;
+    snprintf(modelmem->text, sizeof(modelmem->text), "%d", *mix);
+    return modelmem->text;
 }
 
 static u8 swash_row_cb(int absrow, int relrow, int y, void *data)
@@ -549,7 +549,7 @@ void MODELPAGE_Config(void)
 
 // Protocol options.
 
-static const char *option_cb(GuiObject *obj, int dir, void *data)
+static const char *option_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int i = (int)(uintptr_t)data;
@@ -561,7 +561,7 @@ static const char *option_cb(GuiObject *obj, int dir, void *data)
     Model.proto_opts[i] = (s16)GUI_TextSelectHelper(Model.proto_opts[i], r.min, r.max, (s8)dir, r.step, r.long_step, &changed);
     if (changed)
         PROTOCOL_SetOptions();
-    return PROTOCOL_OptionValueText(opts, i, Model.proto_opts[i], mp->text);
+    return PROTOCOL_OptionValueText(opts, i, Model.proto_opts[i], modelmem->text);
 }
 
 static u8 option_row_cb(int absrow, int relrow, int y, void *data)
@@ -591,25 +591,25 @@ static const struct ValueRow ppm_rows[] = {
     {(u16)offsetof(struct Model, ppmin_deltapw), VW_U16, 0, 100, 700, 10, 50, VF_PLAIN},
 };
 
-static const char *pulse_width_cb(GuiObject *obj, int dir, void *data)
+static const char *pulse_width_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     const struct ValueRow *r = &ppm_rows[(uintptr_t)data];
     VALROW_Step(r, &Model, dir);
-    return VALROW_Text(r, &Model, mp->text, sizeof(mp->text));
+    return VALROW_Text(r, &Model, modelmem->text, sizeof(modelmem->text));
 }
 
-static const char *trainer_sw_cb(GuiObject *obj, int dir, void *data)
+static const char *trainer_sw_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
     u8 inv = SRC_IS_INV(Model.ppmin_switch);
     u8 src = (u8)GUI_TextSelectHelper(SRC_NUM(Model.ppmin_switch), 0, NUM_SOURCES, (s8)dir, 1, 1, NULL);
     Model.ppmin_switch = src ? (u8)(src | inv) : 0;  // "None" is never inverted
-    return INPUT_SourceName(mp->text, Model.ppmin_switch);
+    return INPUT_SourceName(modelmem->text, Model.ppmin_switch);
 }
 
-static void trainer_sw_press_cb(GuiObject *obj, void *data)
+static void trainer_sw_press_cb(struct GuiObject *obj, void *data)
 {
     (void)data;
     if (!SRC_NUM(Model.ppmin_switch))
@@ -618,16 +618,16 @@ static void trainer_sw_press_cb(GuiObject *obj, void *data)
     GUI_Redraw(obj);
 }
 
-static const char *num_ppmin_cb(GuiObject *obj, int dir, void *data)
+static const char *num_ppmin_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
     Model.num_ppmin_channels = (u8)GUI_TextSelectHelper(Model.num_ppmin_channels, 1, MAX_PPM_IN_CHANNELS, (s8)dir, 1, 1, NULL);
-    snprintf(mp->text, sizeof(mp->text), "%d", Model.num_ppmin_channels);
-    return mp->text;
+    snprintf(modelmem->text, sizeof(modelmem->text), "%d", Model.num_ppmin_channels);
+    return modelmem->text;
 }
 
-static const char *ppm_map_cb(GuiObject *obj, int dir, void *data)
+static const char *ppm_map_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     s8 *entry = &Model.ppm_map[(uintptr_t)data];
@@ -637,8 +637,8 @@ static const char *ppm_map_cb(GuiObject *obj, int dir, void *data)
         *entry = (s8)GUI_TextSelectHelper(*entry, -1, Model.num_channels - 1, (s8)dir, 1, 1, NULL);
         if (*entry < 0)
             return "None";
-        snprintf(mp->text, sizeof(mp->text), "Ch%d", *entry + 1);
-        return mp->text;
+        snprintf(modelmem->text, sizeof(modelmem->text), "Ch%d", *entry + 1);
+        return modelmem->text;
     }
     int old = *entry < 0 ? 0 : *entry;
     int val = GUI_TextSelectHelper(old, 0, NUM_INPUTS, (s8)dir, 1, 1, NULL);
@@ -648,7 +648,7 @@ static const char *ppm_map_cb(GuiObject *obj, int dir, void *data)
         val = old;
     if (val != old)
         *entry = (s8)val;
-    return INPUT_SourceNameAbbrevSwitch(mp->text, (unsigned)val);
+    return INPUT_SourceNameAbbrevSwitch(modelmem->text, (unsigned)val);
 }
 
 static u8 train_row_cb(int absrow, int relrow, int y, void *data)

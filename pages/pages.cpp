@@ -254,7 +254,7 @@ void PAGE_SaveMixerSetup(u8 channel, const struct Limit *limit, u8 tmpl,
 }
 
 // Text of a label or button, or NULL.
-static const char *object_text(guiObject_t *obj)
+static const char *object_text(struct GuiObject *obj)
 {
     if (obj && obj->type == TYPE_LABEL) {
         struct guiLabel *l = (struct guiLabel *)obj;

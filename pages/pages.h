@@ -62,7 +62,7 @@ struct gui_objs_t {
         struct modelpage_obj modelpage;
         struct loadsave_obj loadsave;
         struct mixpage_obj mixpage;
-        struct txconfig_obj tx_config;
+        struct txconfig_obj txconfig;
         struct timer_obj timer;
         struct trim_obj trim;
         struct trimedit_obj trimedit;
@@ -82,7 +82,8 @@ struct gui_objs_t {
 };
 extern struct gui_objs_t gui_objs;
 
-// State of the current page; only the current page's member means anything.
+// State of the current page; only the current page's member means anything. Each
+// member is named as its record.
 union pagemem_t {
     struct menu_page menu_page;
     struct main_page main_page;
@@ -90,12 +91,12 @@ union pagemem_t {
     struct model_page model_page;
     struct loadsave_page loadsave_page;
     struct mixer_page mixer_page;
-    struct txconfig_page tx_config;
-    struct timer_page timer;
-    struct trim_page trim;
-    struct telemtest_page telemtest;
-    struct chantest_page chantest;
-    struct layout_page layout;
+    struct txconfig_page txconfig_page;
+    struct timer_page timer_page;
+    struct trim_page trim_page;
+    struct telemtest_page telemtest_page;
+    struct chantest_page chantest_page;
+    struct layout_page layout_page;
     struct std_page std_page;
 };
 extern union pagemem_t pagemem;

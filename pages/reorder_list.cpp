@@ -28,7 +28,7 @@ static void swap(u8 a, u8 b)
     rl.list[b] = t;
 }
 
-static void press_cb(guiObject_t *obj, const void *data)
+static void press_cb(struct GuiObject *obj, const void *data)
 {
     (void)data;
     if (obj == &gui->up.header) {
@@ -71,7 +71,7 @@ static const char *list_text_cb(u8 idx, void *data)
     return idx < rl.count ? rl.text_cb(rl.list[idx]) : "";  // empty slots stay blank
 }
 
-static void list_select_cb(guiObject_t *obj, u16 idx, void *data)
+static void list_select_cb(struct GuiObject *obj, u16 idx, void *data)
 {
     (void)obj;
     (void)data;
@@ -83,7 +83,7 @@ static void list_select_cb(guiObject_t *obj, u16 idx, void *data)
     GUI_Redraw(&gui->copyto);
 }
 
-static const char *copyto_cb(guiObject_t *obj, int dir, void *data)
+static const char *copyto_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;

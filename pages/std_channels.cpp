@@ -18,7 +18,7 @@
 #define SWITCH_FIRST 5      // first position of the first switch (HOLD0)
 #define SWITCH_LAST 12      // last switch position (FMODE1)
 
-static struct std_page *const mp = &pagemem.std_page;
+static struct std_page *const stdmem = &pagemem.std_page;
 
 static u8 switch_idx[SWITCHFUNC_LAST];        // Switch assignment: the working copy
 
@@ -27,13 +27,13 @@ static const struct LabelDesc *def_style(void) { return &Display.styles[STYLE_DE
 
 static const char *text(const char *fmt, int v)
 {
-    snprintf(mp->tmpstr, sizeof(mp->tmpstr), fmt, v);
-    return mp->tmpstr;
+    snprintf(stdmem->tmpstr, sizeof(stdmem->tmpstr), fmt, v);
+    return stdmem->tmpstr;
 }
 
 // ---- Reverse, Sub-trim, Fail-safe --------------------------------------------------
 
-static const char *reverse_cb(guiObject_t *obj, int dir, void *data)
+static const char *reverse_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int ch = channel_of(data);
@@ -47,7 +47,7 @@ static const char *reverse_cb(guiObject_t *obj, int dir, void *data)
     return (*flags & CH_REVERSE) ? "Reversed" : "Normal";
 }
 
-static const char *subtrim_cb(guiObject_t *obj, int dir, void *data)
+static const char *subtrim_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int ch = channel_of(data);
@@ -55,10 +55,10 @@ static const char *subtrim_cb(guiObject_t *obj, int dir, void *data)
         return "None";
     const struct ValueRow *r = &LimitRows[LIMIT_SUBTRIM];
     VALROW_Step(r, &Model.limits[ch], dir);
-    return VALROW_Text(r, &Model.limits[ch], mp->tmpstr, sizeof(mp->tmpstr));
+    return VALROW_Text(r, &Model.limits[ch], stdmem->tmpstr, sizeof(stdmem->tmpstr));
 }
 
-static void toggle_failsafe_cb(guiObject_t *obj, void *data)
+static void toggle_failsafe_cb(struct GuiObject *obj, void *data)
 {
     int ch = channel_of(data);
     if (ch >= NUM_OUT_CHANNELS)
@@ -67,7 +67,7 @@ static void toggle_failsafe_cb(guiObject_t *obj, void *data)
     GUI_Redraw(obj);
 }
 
-static const char *set_failsafe_cb(guiObject_t *obj, int dir, void *data)
+static const char *set_failsafe_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int ch = channel_of(data);
@@ -77,7 +77,7 @@ static const char *set_failsafe_cb(guiObject_t *obj, int dir, void *data)
     if (!(l->flags & CH_FAILSAFE_EN))
         return "Off";
     VALROW_Step(&LimitRows[LIMIT_FAILSAFE], l, dir);
-    return VALROW_Text(&LimitRows[LIMIT_FAILSAFE], l, mp->tmpstr, sizeof(mp->tmpstr));
+    return VALROW_Text(&LimitRows[LIMIT_FAILSAFE], l, stdmem->tmpstr, sizeof(stdmem->tmpstr));
 }
 
 static const struct StdPageDefs reverse_defs = {reverse_cb, NULL};
@@ -96,7 +96,7 @@ static u8 chan_row_cb(int absrow, int relrow, int y, void *data)
     return 1;
 }
 
-static guiObject_t *chan_getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *chan_getobj_cb(int relrow, int col, void *data)
 {
     (void)col;
     (void)data;
@@ -133,7 +133,7 @@ void PAGE_FailSafeInit(int page)
 
 static u8 travel_limit(u8 scale) { return scale <= LIMIT_DEFAULT_MAX ? LIMIT_DEFAULT_MAX : scale; }
 
-static const char *travelup_cb(guiObject_t *obj, int dir, void *data)
+static const char *travelup_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     struct Limit *l = &Model.limits[channel_of(data)];
@@ -144,10 +144,10 @@ static const char *travelup_cb(guiObject_t *obj, int dir, void *data)
         if (l->servoscale_neg == 0)  // down followed up: it keeps the value it showed
             l->servoscale_neg = old;
     }
-    return VALROW_Text(r, l, mp->tmpstr, sizeof(mp->tmpstr));
+    return VALROW_Text(r, l, stdmem->tmpstr, sizeof(stdmem->tmpstr));
 }
 
-static const char *traveldown_cb(guiObject_t *obj, int dir, void *data)
+static const char *traveldown_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     struct Limit *l = &Model.limits[channel_of(data)];
@@ -176,7 +176,7 @@ static u8 travel_row_cb(int absrow, int relrow, int y, void *data)
     return 2;
 }
 
-static guiObject_t *travel_getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *travel_getobj_cb(int relrow, int col, void *data)
 {
     (void)data;
     struct stdtravel_obj *gui = &gui_objs.u.stdtravel;
@@ -202,7 +202,7 @@ void PAGE_TravelAdjInit(int page)
 
 static struct Limit *throttle_limit(void) { return &Model.limits[mapped_std_channels.throttle]; }
 
-static const char *throhold_cb(guiObject_t *obj, int dir, void *data)
+static const char *throhold_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
@@ -222,7 +222,7 @@ static const char *throhold_cb(guiObject_t *obj, int dir, void *data)
     return l->safetysw ? "On" : "Off";
 }
 
-static const char *holdpostion_cb(guiObject_t *obj, int dir, void *data)
+static const char *holdpostion_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)data;
     struct Limit *l = throttle_limit();
@@ -250,7 +250,7 @@ static const char *const switch_function_names[SWITCHFUNC_LAST] = {
     "Fly mode", "Thr hold", "Gyro sense", "D/R&Exp -AIL", "D/R&Exp -ELE", "D/R&Exp -RUD",
 };
 
-static const char *switch_cb(guiObject_t *obj, int dir, void *data)
+static const char *switch_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int i = channel_of(data);
@@ -260,8 +260,8 @@ static const char *switch_cb(guiObject_t *obj, int dir, void *data)
         s = INPUT_GetFirstSwitch(SWITCH_LAST);
     switch_idx[i] = (u8)s;
     char name[INPUT_NAME_LEN];
-    snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%s", INPUT_SourceNameAbbrevSwitch(name, switch_idx[i]));
-    return mp->tmpstr;
+    snprintf(stdmem->tmpstr, sizeof(stdmem->tmpstr), "%s", INPUT_SourceNameAbbrevSwitch(name, switch_idx[i]));
+    return stdmem->tmpstr;
 }
 
 static u8 switch_row_cb(int absrow, int relrow, int y, void *data)
@@ -275,7 +275,7 @@ static u8 switch_row_cb(int absrow, int relrow, int y, void *data)
     return 1;
 }
 
-static guiObject_t *switch_getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *switch_getobj_cb(int relrow, int col, void *data)
 {
     (void)col;
     (void)data;

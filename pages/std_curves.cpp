@@ -19,7 +19,7 @@
 #define GYRO_CH_AUX2 6       // Ch7
 #define CURSOR_THRESHOLD 100 // graph follows the sticks in 1 % steps
 
-static struct std_page *const mp = &pagemem.std_page;
+static struct std_page *const stdmem = &pagemem.std_page;
 
 static int curve_mode;                     // 1 Throttle curves, 0 Pitch curves
 static int pit_mode;                       // flight mode shown; HOLD_MODE the hold curve
@@ -35,8 +35,8 @@ static const struct LabelDesc *style(int s) { return &Display.styles[s]; }
 
 static const char *text(const char *fmt, int v)
 {
-    snprintf(mp->tmpstr, sizeof(mp->tmpstr), fmt, v);
-    return mp->tmpstr;
+    snprintf(stdmem->tmpstr, sizeof(stdmem->tmpstr), fmt, v);
+    return stdmem->tmpstr;
 }
 
 static s16 clamp_x(s16 x) { return x > CHAN_MAX_VALUE ? CHAN_MAX_VALUE : x < -CHAN_MAX_VALUE ? -CHAN_MAX_VALUE : x; }
@@ -46,7 +46,7 @@ static void begin_page(void)
     PAGE_SetActionCB(PAGE_ExitToMenuCB);
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
-    memset(mp, 0, sizeof(*mp));
+    memset(stdmem, 0, sizeof(*stdmem));
 }
 
 // ---- Throttle and Pitch curves -----------------------------------------------------
@@ -106,8 +106,8 @@ static void make_nine_points(struct Mixer *m)
 static int fetch_curve_group(void)
 {
     const struct StdMixerChannels *c = &mapped_std_channels;
-    int n = STDMIX_GetMixers(mp->mixer_ptr, curve_mode ? c->throttle : c->pitch, STD_GROUP);
-    pit_hold_state = !curve_mode && n > flymode_positions() && is_hold_mixer(mp->mixer_ptr[n - 1]);
+    int n = STDMIX_GetMixers(stdmem->mixer_ptr, curve_mode ? c->throttle : c->pitch, STD_GROUP);
+    pit_hold_state = !curve_mode && n > flymode_positions() && is_hold_mixer(stdmem->mixer_ptr[n - 1]);
     return n;
 }
 
@@ -115,9 +115,9 @@ static void set_cur_mixer(void)
 {
     int fm = flymode_positions();
     if (pit_mode == HOLD_MODE)
-        mp->cur_mixer = pit_hold_state && fm < STD_GROUP ? mp->mixer_ptr[fm] : NULL;
+        stdmem->cur_mixer = pit_hold_state && fm < STD_GROUP ? stdmem->mixer_ptr[fm] : NULL;
     else
-        mp->cur_mixer = pit_mode < STD_GROUP ? mp->mixer_ptr[pit_mode] : NULL;
+        stdmem->cur_mixer = pit_mode < STD_GROUP ? stdmem->mixer_ptr[pit_mode] : NULL;
 }
 
 static void redraw_points(void)
@@ -148,7 +148,7 @@ static void update_textsel_state(void)
 // Points between the hand-edited ones (and the ends) lie on straight lines.
 static void auto_generate_cb(void)
 {
-    struct Mixer *m = mp->cur_mixer;
+    struct Mixer *m = stdmem->cur_mixer;
     if (!m)
         return;
     make_nine_points(m);
@@ -165,9 +165,9 @@ static void auto_generate_cb(void)
     redraw_points();
 }
 
-static const char *set_pointval_cb(guiObject_t *obj, int dir, void *data)
+static const char *set_pointval_cb(struct GuiObject *obj, int dir, void *data)
 {
-    struct Mixer *m = mp->cur_mixer;
+    struct Mixer *m = stdmem->cur_mixer;
     int k = (int)(intptr_t)data;
     if (!m)
         return "";
@@ -183,10 +183,10 @@ static const char *set_pointval_cb(guiObject_t *obj, int dir, void *data)
     return text("%d", point_value(m, k));
 }
 
-static void press_cb(guiObject_t *obj, void *data)
+static void press_cb(struct GuiObject *obj, void *data)
 {
     int k = (int)(intptr_t)data;
-    if (!is_inner(k) || !mp->cur_mixer)
+    if (!is_inner(k) || !stdmem->cur_mixer)
         return;
     u8 *mask = current_mask();
     u8 bit = (u8)(1 << (k - 1));
@@ -214,8 +214,8 @@ void STANDARD_DrawCurvePoints(struct guiLabel *labels, struct guiTextSelect *sel
 static void set_hold_state(int on)
 {
     int n = 0;
-    while (n < STD_GROUP && mp->mixer_ptr[n]) {
-        mp->mixer[n] = *mp->mixer_ptr[n];
+    while (n < STD_GROUP && stdmem->mixer_ptr[n]) {
+        stdmem->mixer[n] = *stdmem->mixer_ptr[n];
         n++;
     }
     int p = flymode_positions();
@@ -223,17 +223,17 @@ static void set_hold_state(int on)
         return;
     if (on) {
         if (n == p)
-            mp->mixer[p] = mp->mixer[0];
-        mp->mixer[p].sw = (u8)(hold_switch() | SRC_INVERT);  // on while hold is away from its first position
+            stdmem->mixer[p] = stdmem->mixer[0];
+        stdmem->mixer[p].sw = (u8)(hold_switch() | SRC_INVERT);  // on while hold is away from its first position
         p++;
     }
-    MIXER_SetMixers(mp->mixer, p);  // refused when the list is full: the group stays
+    MIXER_SetMixers(stdmem->mixer, p);  // refused when the list is full: the group stays
     fetch_curve_group();
     set_cur_mixer();
     redraw_points();
 }
 
-static const char *set_mode_cb(guiObject_t *obj, int dir, void *data)
+static const char *set_mode_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
@@ -255,7 +255,7 @@ static const char *set_mode_cb(guiObject_t *obj, int dir, void *data)
     return STDMIX_ModeName(pit_mode);
 }
 
-static const char *set_holdstate_cb(guiObject_t *obj, int dir, void *data)
+static const char *set_holdstate_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
@@ -273,16 +273,16 @@ static const char *set_holdstate_cb(guiObject_t *obj, int dir, void *data)
 static s16 curve_graph_cb(s16 x, void *data)
 {
     (void)data;
-    return mp->cur_mixer ? CURVE_Evaluate(x, &mp->cur_mixer->curve) : 0;
+    return stdmem->cur_mixer ? CURVE_Evaluate(x, &stdmem->cur_mixer->curve) : 0;
 }
 
 static u8 curve_point_cb(s16 *x, s16 *y, u8 idx, void *data)
 {
     (void)data;
-    const struct Mixer *m = mp->cur_mixer;
+    const struct Mixer *m = stdmem->cur_mixer;
     if (idx || !m)
         return 0;
-    *x = clamp_x(mp->raw_copy[SRC_NUM(m->src)]);
+    *x = clamp_x(stdmem->raw_copy[SRC_NUM(m->src)]);
     *y = STDMIX_EvalMixerCb(*x, m, CHAN_MAX_VALUE, -CHAN_MAX_VALUE);
     return 1;
 }
@@ -332,7 +332,7 @@ void PAGE_CurvesEvent(void)
 {
     struct guiXYGraph *graph = PAGE_GetID() == PAGEID_DREXP ? &gui_objs.u.stddrexp.graph
                                                             : &gui_objs.u.stdcurve.graph;
-    if ((graph->header.flags & OBJ_IN_USE) && MIXER_GetCachedInputs(mp->raw_copy, CURSOR_THRESHOLD))
+    if ((graph->header.flags & OBJ_IN_USE) && MIXER_GetCachedInputs(stdmem->raw_copy, CURSOR_THRESHOLD))
         GUI_Redraw(graph);
 }
 
@@ -340,12 +340,12 @@ void PAGE_CurvesEvent(void)
 
 static struct Mixer *drexp_mixer(int r)
 {
-    return r >= 0 && r < STD_GROUP ? mp->mixer_ptr[r] : NULL;
+    return r >= 0 && r < STD_GROUP ? stdmem->mixer_ptr[r] : NULL;
 }
 
 static void build_drexp(void);
 
-static const char *set_type_cb(guiObject_t *obj, int dir, void *data)
+static const char *set_type_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
@@ -358,7 +358,7 @@ static const char *set_type_cb(guiObject_t *obj, int dir, void *data)
 }
 
 // Makes the graph follow the row being edited.
-static void follow_row(guiObject_t *obj, int r, u8 changed)
+static void follow_row(struct GuiObject *obj, int r, u8 changed)
 {
     if (changed || (obj == GUI_GetSelected() && r != current_pit_mode)) {
         current_pit_mode = (u8)r;
@@ -366,7 +366,7 @@ static void follow_row(guiObject_t *obj, int r, u8 changed)
     }
 }
 
-static const char *set_dr_cb(guiObject_t *obj, int dir, void *data)
+static const char *set_dr_cb(struct GuiObject *obj, int dir, void *data)
 {
     int r = (int)(intptr_t)data;
     struct Mixer *m = drexp_mixer(r);
@@ -378,7 +378,7 @@ static const char *set_dr_cb(guiObject_t *obj, int dir, void *data)
     return text("%d%%", m->scalar);
 }
 
-static const char *set_exp_cb(guiObject_t *obj, int dir, void *data)
+static const char *set_exp_cb(struct GuiObject *obj, int dir, void *data)
 {
     int r = (int)(intptr_t)data;
     struct Mixer *m = drexp_mixer(r);
@@ -408,7 +408,7 @@ static u8 drexp_row_cb(int absrow, int relrow, int y, void *data)
     return 2;
 }
 
-static guiObject_t *drexp_getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *drexp_getobj_cb(int relrow, int col, void *data)
 {
     (void)data;
     struct stddrexp_obj *gui = &gui_objs.u.stddrexp;
@@ -433,7 +433,7 @@ static u8 drexp_point_cb(s16 *x, s16 *y, u8 idx, void *data)
     const struct Mixer *m = drexp_mixer(current_pit_mode);
     if (idx || !m)
         return 0;
-    *x = clamp_x(mp->raw_copy[SRC_NUM(m->src)]);
+    *x = clamp_x(stdmem->raw_copy[SRC_NUM(m->src)]);
     *y = STDMIX_EvalMixerCb(*x, m, 12500, -12500);
     return 1;
 }
@@ -444,11 +444,11 @@ static void build_drexp(void)
     const struct StdMixerChannels *c = &mapped_std_channels;
     const u8 dests[3] = {c->aile, c->elev, c->rudd};
     begin_page();
-    int n = STDMIX_GetMixers(mp->mixer_ptr, dests[drexp_type], STD_GROUP);
+    int n = STDMIX_GetMixers(stdmem->mixer_ptr, dests[drexp_type], STD_GROUP);
     // The type stays selectable above the message, so the other functions can be reached.
     GUI_CreateTextSelectPlate(&gui->type, 0, 0, 60, 12, style(STYLE_DEFAULT), NULL, set_type_cb, NULL);
     if (n != STDMIXER_SwitchPositions(SWITCHFUNC_DREXP_AIL + drexp_type) || n > STD_DR_ROWS) {
-        memset(mp->mixer_ptr, 0, sizeof(mp->mixer_ptr));
+        memset(stdmem->mixer_ptr, 0, sizeof(stdmem->mixer_ptr));
         STDMIX_ShowInvalid(&gui->msg, 13);
         GUI_Select1stSelectableObj();
         return;
@@ -473,13 +473,13 @@ void PAGE_DrExpInit(int page)
 static void read_gains(void)
 {
     for (int i = 0; i < STD_GYRO_POS; i++) {
-        const struct Mixer *m = mp->mixer_ptr[i];
+        const struct Mixer *m = stdmem->mixer_ptr[i];
         int v = m ? (m->scalar + 100) / 2 : 0;
         output[i] = (u8)(v < 0 ? 0 : v > 100 ? 100 : v);
     }
 }
 
-static const char *gyro_output_cb(guiObject_t *obj, int dir, void *data)
+static const char *gyro_output_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
@@ -489,21 +489,21 @@ static const char *gyro_output_cb(guiObject_t *obj, int dir, void *data)
     if (changed) {
         int other = ch == GYRO_CH_GEAR ? GYRO_CH_AUX2 : GYRO_CH_GEAR;
         int n = 0;
-        while (n < STD_GYRO_POS && mp->mixer_ptr[n]) {
-            mp->mixer[n] = *mp->mixer_ptr[n];
-            mp->mixer[n].dest = (u8)ch;
+        while (n < STD_GYRO_POS && stdmem->mixer_ptr[n]) {
+            stdmem->mixer[n] = *stdmem->mixer_ptr[n];
+            stdmem->mixer[n].dest = (u8)ch;
             n++;
         }
         u8 keep_new = MIXER_GetTemplate(ch), keep_other = MIXER_GetTemplate(other);
         MIXER_SetTemplate(ch, MIXERTEMPLATE_EXPO_DR);
         MIXER_SetTemplate(other, MIXERTEMPLATE_NONE);  // its mixers go with the template
-        if (MIXER_SetMixers(mp->mixer, n)) {
+        if (MIXER_SetMixers(stdmem->mixer, n)) {
             gyro_output = ch;
         } else {  // no room: the gyro stays where it was
             MIXER_SetTemplate(ch, keep_new);
             MIXER_SetTemplate(other, keep_other);
         }
-        STDMIX_GetMixers(mp->mixer_ptr, gyro_output, STD_GROUP);
+        STDMIX_GetMixers(stdmem->mixer_ptr, gyro_output, STD_GROUP);
         read_gains();
         for (int i = 0; i < STD_GYRO_POS; i++)
             GUI_Redraw(&gui->gain[i]);
@@ -511,11 +511,11 @@ static const char *gyro_output_cb(guiObject_t *obj, int dir, void *data)
     return gyro_output == GYRO_CH_GEAR ? "Gear/Ch5" : "Aux2/Ch7";
 }
 
-static const char *gyro_val_cb(guiObject_t *obj, int dir, void *data)
+static const char *gyro_val_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int i = (int)(intptr_t)data;
-    struct Mixer *m = i < STD_GYRO_POS ? mp->mixer_ptr[i] : NULL;
+    struct Mixer *m = i < STD_GYRO_POS ? stdmem->mixer_ptr[i] : NULL;
     if (!m)
         return "";
     u8 changed;
@@ -532,15 +532,15 @@ void PAGE_GyroSenseInit(int page)
     const struct StdMixerChannels *c = &mapped_std_channels;
     begin_page();
     int p = STDMIXER_SwitchPositions(SWITCHFUNC_GYROSENSE);
-    int n = STDMIX_GetMixers(mp->mixer_ptr, c->aux2, STD_GROUP);
+    int n = STDMIX_GetMixers(stdmem->mixer_ptr, c->aux2, STD_GROUP);
     if (n == 0)
-        n = STDMIX_GetMixers(mp->mixer_ptr, c->gear, STD_GROUP);
+        n = STDMIX_GetMixers(stdmem->mixer_ptr, c->gear, STD_GROUP);
     if (n != p || p > STD_GYRO_POS) {
-        memset(mp->mixer_ptr, 0, sizeof(mp->mixer_ptr));
+        memset(stdmem->mixer_ptr, 0, sizeof(stdmem->mixer_ptr));
         STDMIX_ShowInvalid(&gui->msg, 10);
         return;
     }
-    gyro_output = mp->mixer_ptr[0]->dest;
+    gyro_output = stdmem->mixer_ptr[0]->dest;
     read_gains();
     PAGE_ShowHeader("Gyro sense");
     GUI_CreateLabelBox(&gui->chan_label, 0, 13, 0, 12, style(STYLE_DEFAULT), NULL, NULL, "Channel");
@@ -565,7 +565,7 @@ static void enable_mixes(void)
         GUI_TextSelectEnable(&gui_objs.u.stdswash.mix[i], Model.swash_type != SWASH_TYPE_NONE);
 }
 
-static const char *swash_val_cb(guiObject_t *obj, int dir, void *data)
+static const char *swash_val_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     (void)data;
@@ -579,7 +579,7 @@ static const char *swash_val_cb(guiObject_t *obj, int dir, void *data)
     return (unsigned)Model.swash_type < ARRAY_SIZE(names) ? names[Model.swash_type] : "";
 }
 
-static const char *swashmix_val_cb(guiObject_t *obj, int dir, void *data)
+static const char *swashmix_val_cb(struct GuiObject *obj, int dir, void *data)
 {
     int i = (int)(intptr_t)data;
     if (!GUI_IsTextSelectEnabled(obj))

@@ -9,7 +9,7 @@
 #include <stdio.h>
 #include <string.h>
 
-static struct std_page *const mp = &pagemem.std_page;
+static struct std_page *const stdmem = &pagemem.std_page;
 
 // Protocols without a channel order keep the channels as the model files write them,
 // in the order the mixer layout starts from.
@@ -19,19 +19,19 @@ static const u8 *channel_order(void)
     return map ? map : EATRG;
 }
 
-const char *STDMIX_channelname_cb(guiObject_t *obj, const void *data)
+const char *STDMIX_channelname_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     int ch = (int)(intptr_t)data;
     char name[INPUT_NAME_LEN];
     if (ch < PROTO_MAP_LEN)
-        snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%d-%s", ch + 1,
+        snprintf(stdmem->tmpstr, sizeof(stdmem->tmpstr), "%d-%s", ch + 1,
                  INPUT_SourceNameAbbrevSwitch(name, channel_order()[ch]));
     else if (ch == PROTO_MAP_LEN)
-        snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%d-%s", ch + 1, "PIT");
+        snprintf(stdmem->tmpstr, sizeof(stdmem->tmpstr), "%d-%s", ch + 1, "PIT");
     else
-        snprintf(mp->tmpstr, sizeof(mp->tmpstr), "%d-%s%d", ch + 1, "AUX", ch - 4);
-    return mp->tmpstr;
+        snprintf(stdmem->tmpstr, sizeof(stdmem->tmpstr), "%d-%s%d", ch + 1, "AUX", ch - 4);
+    return stdmem->tmpstr;
 }
 
 const char *STDMIX_ModeName(int mode)

@@ -89,7 +89,7 @@ struct std_page {
 
 // Row label of output channel ch (data): the protocol's order names channels 1..5
 // ('1-THR' under DSM), then '6-PIT', '7-AUX2' ...
-const char *STDMIX_channelname_cb(guiObject_t *obj, const void *data);
+const char *STDMIX_channelname_cb(struct GuiObject *obj, const void *data);
 // "Normal", "Idle Up 1", "Idle Up 2"; anything else "Thr hold".
 const char *STDMIX_ModeName(int mode);
 // The used mixers of dest in list order into out[0..max-1], the rest null; the count.

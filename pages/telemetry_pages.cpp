@@ -12,7 +12,7 @@
 
 static struct telemconfig_obj *const cgui = &gui_objs.u.telemconfig;
 static struct telemtest_obj *const tgui = &gui_objs.u.telemtest;
-static struct telemtest_page *const tp = &pagemem.telemtest;
+static struct telemtest_page *const tp = &pagemem.telemtest_page;
 
 
 enum { SUB_VALUES = 0, SUB_GPS, SUB_UNAVAILABLE };
@@ -40,14 +40,14 @@ static int last_alarm_source(void)
     return TELEMETRY_Type() == TELEM_DSM ? (int)TELEM_DSM_LAST : (int)TELEM_DEVO_LAST;
 }
 
-static const char *source_cb(guiObject_t *obj, int dir, void *data)
+static const char *source_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int i = (int)(intptr_t)data;
     u8 changed = 0;
     Model.telem_alarm[i] = (u8)GUI_TextSelectHelper(Model.telem_alarm[i], 0, last_alarm_source(),
                                                     (s8)dir, 1, 1, &changed);
-    guiObject_t *threshold = GUI_GetScrollableObj(&cgui->scrollable, i, 2);
+    struct GuiObject *threshold = GUI_GetScrollableObj(&cgui->scrollable, i, 2);
     if (changed && threshold) {
         // its range and unit follow the value; without a value it cannot change
         GUI_TextSelectEnable((struct guiTextSelect *)threshold, Model.telem_alarm[i] != 0);
@@ -56,7 +56,7 @@ static const char *source_cb(guiObject_t *obj, int dir, void *data)
     return TELEMETRY_ShortName(tp->str, Model.telem_alarm[i]);
 }
 
-static const char *compare_cb(guiObject_t *obj, int dir, void *data)
+static const char *compare_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int i = (int)(intptr_t)data;
@@ -66,7 +66,7 @@ static const char *compare_cb(guiObject_t *obj, int dir, void *data)
     return below ? "<=" : ">=";
 }
 
-static const char *threshold_cb(guiObject_t *obj, int dir, void *data)
+static const char *threshold_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int i = (int)(intptr_t)data;
@@ -100,15 +100,15 @@ static u8 alarm_row_cb(int absrow, int relrow, int y, void *data)
     return 3;
 }
 
-static guiObject_t *alarm_getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *alarm_getobj_cb(int relrow, int col, void *data)
 {
     (void)data;
     if (col < 0)
         col += 3;
     switch (col) {
-    case 0: return (guiObject_t *)&cgui->source[relrow];
-    case 1: return (guiObject_t *)&cgui->compare[relrow];
-    default: return (guiObject_t *)&cgui->threshold[relrow];
+    case 0: return (struct GuiObject *)&cgui->source[relrow];
+    case 1: return (struct GuiObject *)&cgui->compare[relrow];
+    default: return (struct GuiObject *)&cgui->threshold[relrow];
     }
 }
 
@@ -210,7 +210,7 @@ static const char *header_text(int n)
 
 // Texts of the entries are built in the entry's own buffer: several labels of a row are
 // drawn in one refresh.
-static const char *entry_cb(guiObject_t *obj, const void *data)
+static const char *entry_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     int idx = (int)(intptr_t)data;
@@ -262,7 +262,7 @@ static u8 monitor_row_cb(int absrow, int relrow, int y, void *data)
     return 0;
 }
 
-static guiObject_t *monitor_getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *monitor_getobj_cb(int relrow, int col, void *data)
 {
     (void)relrow;
     (void)col;

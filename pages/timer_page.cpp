@@ -12,7 +12,7 @@
 #include <stdio.h>
 
 static struct timer_obj *const gp = &gui_objs.u.timer;
-static struct timer_page *const tp = &pagemem.timer;
+static struct timer_page *const tp = &pagemem.timer_page;
 
 
 #define DEFAULT_STYLE (&Display.styles[STYLE_DEFAULT])
@@ -39,7 +39,7 @@ static int is_prop(const struct Timer *t)
     return t->type == TIMER_STOPWATCH_PROP || t->type == TIMER_COUNTDOWN_PROP;
 }
 
-static void set_visible(guiObject_t *caption, guiObject_t *control, int shown)
+static void set_visible(struct GuiObject *caption, struct GuiObject *control, int shown)
 {
     GUI_SetHidden(caption, !shown);
     GUI_SetHidden(control, !shown);
@@ -53,13 +53,13 @@ static int update_countdown(int i)
     int standard = Model.mixer_mode == MIXER_STANDARD;
     int start = is_countdown(t), resetsrc = t->type != TIMER_PERMANENT && !standard,
         reset = t->type == TIMER_PERMANENT;
-    set_visible((guiObject_t *)&gp->start_label, (guiObject_t *)&gp->start, start);
-    set_visible((guiObject_t *)&gp->resetsrc_label, (guiObject_t *)&gp->resetsrc, resetsrc);
-    set_visible((guiObject_t *)&gp->reset_label, (guiObject_t *)&gp->reset, reset);
+    set_visible((struct GuiObject *)&gp->start_label, (struct GuiObject *)&gp->start, start);
+    set_visible((struct GuiObject *)&gp->resetsrc_label, (struct GuiObject *)&gp->resetsrc, resetsrc);
+    set_visible((struct GuiObject *)&gp->reset_label, (struct GuiObject *)&gp->reset, reset);
     return 2 + start + resetsrc + reset;
 }
 
-static const char *type_cb(guiObject_t *obj, int dir, void *data)
+static const char *type_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int i = (int)(intptr_t)data;
@@ -70,12 +70,12 @@ static const char *type_cb(guiObject_t *obj, int dir, void *data)
     if (changed) {
         TIMER_Reset((u8)i);
         update_countdown(i);
-        _GUI_Redraw((guiObject_t *)&gp->switch_label);
+        _GUI_Redraw((struct GuiObject *)&gp->switch_label);
     }
     return type_names[t->type < TIMER_LAST ? t->type : 0];
 }
 
-static void type_press_cb(guiObject_t *obj, void *data)
+static void type_press_cb(struct GuiObject *obj, void *data)
 {
     int i = (int)(intptr_t)data;
     struct Timer *t = &Model.timer[i];
@@ -83,7 +83,7 @@ static void type_press_cb(guiObject_t *obj, void *data)
     TIMER_Reset((u8)i);
     update_countdown(i);
     _GUI_Redraw(obj);
-    _GUI_Redraw((guiObject_t *)&gp->switch_label);
+    _GUI_Redraw((struct GuiObject *)&gp->switch_label);
 }
 
 // Steps a source over 0..max keeping its inversion bit; press is offered only while a
@@ -98,7 +98,7 @@ static u8 step_source(struct guiTextSelect *ts, u8 *src, int max, int step, int 
     return changed;
 }
 
-static const char *src_cb(guiObject_t *obj, int dir, void *data)
+static const char *src_cb(struct GuiObject *obj, int dir, void *data)
 {
     int i = (int)(intptr_t)data;
     struct Timer *t = &Model.timer[i];
@@ -110,7 +110,7 @@ static const char *src_cb(guiObject_t *obj, int dir, void *data)
     return INPUT_SourceName(tp->str, t->src);
 }
 
-static const char *resetsrc_cb(guiObject_t *obj, int dir, void *data)
+static const char *resetsrc_cb(struct GuiObject *obj, int dir, void *data)
 {
     int i = (int)(intptr_t)data;
     struct Timer *t = &Model.timer[i];
@@ -119,7 +119,7 @@ static const char *resetsrc_cb(guiObject_t *obj, int dir, void *data)
     return INPUT_SourceName(tp->str, t->resetsrc);
 }
 
-static void toggle_inverted(u8 *src, guiObject_t *obj, int i)
+static void toggle_inverted(u8 *src, struct GuiObject *obj, int i)
 {
     if (SRC_NUM(*src) == 0)
         return;
@@ -127,18 +127,18 @@ static void toggle_inverted(u8 *src, guiObject_t *obj, int i)
     TIMER_Reset((u8)i);
     _GUI_Redraw(obj);
 }
-static void src_press_cb(guiObject_t *obj, void *data)
+static void src_press_cb(struct GuiObject *obj, void *data)
 {
     int i = (int)(intptr_t)data;
     toggle_inverted(&Model.timer[i].src, obj, i);
 }
-static void resetsrc_press_cb(guiObject_t *obj, void *data)
+static void resetsrc_press_cb(struct GuiObject *obj, void *data)
 {
     int i = (int)(intptr_t)data;
     toggle_inverted(&Model.timer[i].resetsrc, obj, i);
 }
 
-static const char *start_cb(guiObject_t *obj, int dir, void *data)
+static const char *start_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int i = (int)(intptr_t)data;
@@ -150,25 +150,25 @@ static const char *start_cb(guiObject_t *obj, int dir, void *data)
     return TIMER_SetString(tp->str, (s32)t->timer * 1000);
 }
 
-static const char *switch_caption_cb(guiObject_t *obj, const void *data)
+static const char *switch_caption_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     return is_prop(&Model.timer[(intptr_t)data]) ? "Control" : "Switch";
 }
 
-static const char *timer_caption_cb(guiObject_t *obj, const void *data)
+static const char *timer_caption_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     return TIMER_Name(tp->str, (u8)(intptr_t)data);
 }
 
-static const char *reset_text_cb(guiObject_t *obj, const void *data)
+static const char *reset_text_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     return TIMER_SetString(tp->str, (s32)Model.timer[(intptr_t)data].val);
 }
 
-static void reset_press_cb(guiObject_t *obj, const void *data)
+static void reset_press_cb(struct GuiObject *obj, const void *data)
 {
     PAGE_ShowResetPermTimerDialog(obj, (int)(intptr_t)data);
 }
@@ -201,13 +201,13 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     return update_countdown(absrow);
 }
 
-static guiObject_t *getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *getobj_cb(int relrow, int col, void *data)
 {
     (void)relrow;
     (void)data;
-    guiObject_t *objs[] = {(guiObject_t *)&gp->type, (guiObject_t *)&gp->src,
-                           (guiObject_t *)&gp->resetsrc, (guiObject_t *)&gp->reset,
-                           (guiObject_t *)&gp->start};
+    struct GuiObject *objs[] = {(struct GuiObject *)&gp->type, (struct GuiObject *)&gp->src,
+                           (struct GuiObject *)&gp->resetsrc, (struct GuiObject *)&gp->reset,
+                           (struct GuiObject *)&gp->start};
     const int n = (int)(sizeof(objs) / sizeof(objs[0]));
     if (col < 0)
         col += n;
@@ -241,7 +241,7 @@ void PAGE_TimerEvent(void)
     u32 val = Model.timer[row].val / 1000;
     if (val != tp->shown_val) {
         tp->shown_val = val;
-        _GUI_Redraw((guiObject_t *)&gp->reset);
+        _GUI_Redraw((struct GuiObject *)&gp->reset);
     }
 }
 

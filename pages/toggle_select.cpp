@@ -88,7 +88,7 @@ static int num_positions(void)
     return n < 2 ? 2 : n > 3 ? 3 : n;
 }
 
-static void icon_press_cb(guiObject_t *obj, s8 press_type, const void *data)
+static void icon_press_cb(struct GuiObject *obj, s8 press_type, const void *data)
 {
     (void)obj;
     if (press_type != -1)
@@ -99,7 +99,7 @@ static void icon_press_cb(guiObject_t *obj, s8 press_type, const void *data)
     show_iconsel_page(pos);
 }
 
-static guiObject_t *getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *getobj_cb(int relrow, int col, void *data)
 {
     (void)data;
     int count = get_toggle_icon_count();
@@ -134,7 +134,7 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     return n;
 }
 
-static void revert_cb(guiObject_t *obj, const void *data)
+static void revert_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
@@ -204,7 +204,7 @@ static void show_iconsel_page(int pos)
                                                  k % TGLICO_COLS));
 }
 
-void TGLICO_Select(guiObject_t *obj, const void *element)
+void TGLICO_Select(struct GuiObject *obj, const void *element)
 {
     (void)obj;
     int i = (int)(intptr_t)element;

@@ -37,6 +37,6 @@ int get_toggle_icon_count(void);
 // after the last.
 int get_next_icon(u8 icon);
 // Opens the chooser for Model.pagecfg[element] (nothing when its src is 0).
-void TGLICO_Select(guiObject_t *obj, const void *element);
+void TGLICO_Select(struct GuiObject *obj, const void *element);
 // Tests: read the files' icon counts again.
 void TGLICO_Reset(void);

@@ -13,7 +13,7 @@
 
 static struct trim_obj *const gp = &gui_objs.u.trim;
 static struct trimedit_obj *const egui = &gui_objs.u.trimedit;
-static struct trim_page *const tp = &pagemem.trim;
+static struct trim_page *const tp = &pagemem.trim_page;
 
 static u16 current_selected;  // row offset of the list, restored on the next visit
 
@@ -67,7 +67,7 @@ static const char *input_name(char *buf, u8 src) { return INPUT_SourceName(buf, 
 
 // --- list ---
 
-static const char *list_step_cb(guiObject_t *obj, int dir, void *data)
+static const char *list_step_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int i = (int)(intptr_t)data;
@@ -75,13 +75,13 @@ static const char *list_step_cb(guiObject_t *obj, int dir, void *data)
     return step_text(tp->str, Model.trims[i].step);
 }
 
-static const char *list_input_cb(guiObject_t *obj, const void *data)
+static const char *list_input_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     return input_name(tp->str, Model.trims[(intptr_t)data].src);
 }
 
-static const char *list_pos_cb(guiObject_t *obj, const void *data)
+static const char *list_pos_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     return INPUT_ButtonName(Model.trims[(intptr_t)data].pos);
@@ -89,7 +89,7 @@ static const char *list_pos_cb(guiObject_t *obj, const void *data)
 
 static void show_editor(int i);
 
-static void list_input_press_cb(guiObject_t *obj, const void *data)
+static void list_input_press_cb(struct GuiObject *obj, const void *data)
 {
     current_selected = GUI_ScrollableGetObjRowOffset(&gp->scrollable, obj);
     show_editor((int)(intptr_t)data);
@@ -107,12 +107,12 @@ static u8 list_row_cb(int absrow, int relrow, int y, void *data)
     return 2;
 }
 
-static guiObject_t *list_getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *list_getobj_cb(int relrow, int col, void *data)
 {
     (void)data;
     if (col < 0)
         col += 2;
-    return col == 0 ? (guiObject_t *)&gp->src[relrow] : (guiObject_t *)&gp->step[relrow];
+    return col == 0 ? (struct GuiObject *)&gp->src[relrow] : (struct GuiObject *)&gp->step[relrow];
 }
 
 static void show_list(void)
@@ -164,7 +164,7 @@ static void update_enabled(void)
         GUI_TextSelectEnable(sw, !is_switch_step(step));
 }
 
-static const char *edit_value_cb(guiObject_t *obj, int dir, void *data)
+static const char *edit_value_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int row = (int)(intptr_t)data;
@@ -211,11 +211,11 @@ static u8 edit_row_cb(int absrow, int relrow, int y, void *data)
     return 1;
 }
 
-static guiObject_t *edit_getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *edit_getobj_cb(int relrow, int col, void *data)
 {
     (void)col;
     (void)data;
-    return (guiObject_t *)&egui->value[relrow];
+    return (struct GuiObject *)&egui->value[relrow];
 }
 
 static void back_to_list(void)
@@ -224,7 +224,7 @@ static void back_to_list(void)
     show_list();
 }
 
-static void save_cb(guiObject_t *obj, const void *data)
+static void save_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
@@ -265,7 +265,7 @@ static void show_editor(int i)
     GUI_CreateButtonPlateText(&egui->save, 77, 0, 50, 12, DEFAULT_STYLE, NULL, 0, save_cb, "Save");
     GUI_CreateScrollable(&egui->scrollable, 0, 13, 128, 51, 13, EDIT_ROWS, edit_row_cb,
                          edit_getobj_cb, NULL, NULL);
-    GUI_SetSelected((guiObject_t *)&egui->value[0]);
+    GUI_SetSelected((struct GuiObject *)&egui->value[0]);
 }
 
 void TRIMPAGE_Reset(void) { current_selected = 0; }

@@ -16,8 +16,8 @@
 #include <stdio.h>
 #include <string.h>
 
-static struct txconfig_page *const cp = &pagemem.tx_config;
-static struct txconfig_obj *const gp = &gui_objs.u.tx_config;
+static struct txconfig_page *const cp = &pagemem.txconfig_page;
+static struct txconfig_obj *const gp = &gui_objs.u.txconfig;
 
 enum { CAL_CENTER = 0, CAL_SWEEP, CAL_DONE, CAL_KEEP, CAL_RESTORE };
 static s32 calibrate_state;
@@ -141,12 +141,12 @@ static const char *format_value(int row, s32 v)
     return s;
 }
 
-static guiObject_t *row_value_obj(int row)
+static struct GuiObject *row_value_obj(int row)
 {
     return GUI_GetScrollableObj(&gp->scrollable, row, 0);
 }
 
-static const char *value_cb(guiObject_t *obj, int dir, void *data)
+static const char *value_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int row = (int)(intptr_t)data;
@@ -163,14 +163,14 @@ static const char *value_cb(guiObject_t *obj, int dir, void *data)
         MUSIC_Play(MUSIC_VOLUME);
     }
     if (row == ROW_DIM_TIME && changed && (old == 0) != (v == 0)) {
-        guiObject_t *target = row_value_obj(ROW_DIM_TARGET);
+        struct GuiObject *target = row_value_obj(ROW_DIM_TARGET);
         if (target)
             GUI_TextSelectEnable((struct guiTextSelect *)target, v != 0);
     }
     return format_value(row, v);
 }
 
-static void calibrate_press_cb(guiObject_t *obj, const void *data)
+static void calibrate_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
@@ -184,11 +184,11 @@ static int row_size_cb(int absrow, void *data)
     return rows[absrow].title ? 2 : 1;
 }
 
-static guiObject_t *getobj_cb(int relrow, int col, void *data)
+static struct GuiObject *getobj_cb(int relrow, int col, void *data)
 {
     (void)col;
     (void)data;
-    return (guiObject_t *)&gp->value[relrow];
+    return (struct GuiObject *)&gp->value[relrow];
 }
 
 static u8 row_cb(int absrow, int relrow, int y, void *data)
@@ -238,7 +238,7 @@ void PAGE_TxConfigureInit(int page)
 static void show_prompt(const char *text)
 {
     snprintf(cp->tmpstr, sizeof(cp->tmpstr), "%s", text);
-    _GUI_Redraw((guiObject_t *)&gp->msg);
+    _GUI_Redraw((struct GuiObject *)&gp->msg);
 }
 
 static void calibrate_enter(void)
@@ -272,7 +272,7 @@ static void calibrate_enter(void)
         CONSOLE_Printf("Calibration refused: input %d did not move\n", unmoved);
         snprintf(cp->tmpstr, sizeof(cp->tmpstr),
                  "Input %d did not move:\ncalibration refused.\nCenter, then press ENT", unmoved);
-        _GUI_Redraw((guiObject_t *)&gp->msg);
+        _GUI_Redraw((struct GuiObject *)&gp->msg);
         calibrate_state = CAL_CENTER;
         break;
     }

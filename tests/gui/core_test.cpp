@@ -9,12 +9,12 @@
 
 namespace {
 std::vector<std::string> presses;   // press callbacks, in order
-std::vector<GuiObject *> notified;  // select_notify calls
+std::vector<struct GuiObject *> notified;  // select_notify calls
 
-void pressed_cb(GuiObject *, const void *data) { presses.push_back((const char *)data); }
-void notify_cb(GuiObject *obj) { notified.push_back(obj); }
+void pressed_cb(struct GuiObject *, const void *data) { presses.push_back((const char *)data); }
+void notify_cb(struct GuiObject *obj) { notified.push_back(obj); }
 
-const char *value_text(GuiObject *, int dir, void *data)
+const char *value_text(struct GuiObject *, int dir, void *data)
 {
     static char buf[16];
     int *v = (int *)data;
@@ -51,19 +51,19 @@ protected:
 TEST_F(GuiCore, LinksInCreationOrderAndMarksNewObjectsDirty)
 {
     page();
-    std::vector<GuiObject *> order;
-    for (GuiObject *o = objHEAD; o; o = o->next) {
+    std::vector<struct GuiObject *> order;
+    for (struct GuiObject *o = objHEAD; o; o = o->next) {
         order.push_back(o);
         EXPECT_EQ(OBJ_IN_USE | OBJ_DIRTY, o->flags & (OBJ_IN_USE | OBJ_DIRTY));
     }
-    EXPECT_EQ((std::vector<GuiObject *>{&title.header, &b[0].header, &b[1].header,
+    EXPECT_EQ((std::vector<struct GuiObject *>{&title.header, &b[0].header, &b[1].header,
                                         &b[2].header, &ts.header}),
               order);
     EXPECT_EQ(0, title.header.flags & OBJ_SELECTABLE);
     EXPECT_EQ(OBJ_SELECTABLE | OBJ_TRANSPARENT,
               b[0].header.flags & (OBJ_SELECTABLE | OBJ_TRANSPARENT));
     draw();
-    for (GuiObject *o = objHEAD; o; o = o->next)
+    for (struct GuiObject *o = objHEAD; o; o = o->next)
         EXPECT_FALSE(GUI_ObjectNeedsRedraw(o));
 }
 
@@ -79,7 +79,7 @@ TEST_F(GuiCore, UpAndDownWrapRoundBothWays)
     EXPECT_EQ(&b[0].header, objSELECTED);
     tap(BUT_DOWN);
     EXPECT_EQ(&b[1].header, objSELECTED);
-    EXPECT_EQ((std::vector<GuiObject *>{&b[0].header, &ts.header, &b[0].header, &b[1].header}),
+    EXPECT_EQ((std::vector<struct GuiObject *>{&b[0].header, &ts.header, &b[0].header, &b[1].header}),
               notified);
 }
 
@@ -111,7 +111,7 @@ TEST_F(GuiCore, NavigationWithOneSelectableIsConsumedOnlyWhileModal)
     // modal object's own selectable objects, here the modal label itself.
     guiLabel modal;
     GUI_CreateLabelBox(&modal, 0, 40, 10, 10, &desc, NULL,
-                       [](GuiObject *, s8, const void *) {}, "M");
+                       [](struct GuiObject *, s8, const void *) {}, "M");
     modal.header.flags |= OBJ_MODAL;
     EXPECT_EQ(&modal.header, GUI_IsModal());
     tap(BUT_DOWN);
@@ -131,7 +131,7 @@ TEST_F(GuiCore, ExitClearsTheSelectionAndTellsNotify)
     draw();
     tap(BUT_EXIT);
     EXPECT_EQ(nullptr, objSELECTED);
-    EXPECT_EQ((std::vector<GuiObject *>{nullptr}), notified);
+    EXPECT_EQ((std::vector<struct GuiObject *>{nullptr}), notified);
     EXPECT_TRUE(GUI_ObjectNeedsRedraw(&b[1].header));
 }
 
@@ -181,7 +181,7 @@ TEST_F(GuiCore, TouchHitsTheFarEdgesOfABox)
     page();
     struct Case {
         u16 x, y;
-        GuiObject *hit;
+        struct GuiObject *hit;
     } cases[] = {
         {2, 12, &b[0].header},   // corner
         {42, 24, &b[0].header},  // x + width, y + height: one beyond, still the box
@@ -250,7 +250,7 @@ TEST_F(GuiCore, ARecordCreatedAgainWhileLinkedIsRelinkedOnce)
     page();
     GUI_CreateButtonPlateText(&b[1], 44, 12, 40, 12, &desc, NULL, 0, pressed_cb, "B");
     int count = 0;
-    for (GuiObject *o = objHEAD; o && count < 10; o = o->next)
+    for (struct GuiObject *o = objHEAD; o && count < 10; o = o->next)
         count++;
     EXPECT_EQ(5, count);
     EXPECT_EQ(nullptr, b[1].header.next);  // now the last
@@ -272,7 +272,7 @@ TEST_F(GuiCore, RefreshWithOneDirtySelectorOpensFarFewerWindowsThanAFullRedraw)
 
 namespace {
 std::vector<int> label_presses;
-void label_pressed(GuiObject *, s8 type, const void *) { label_presses.push_back(type); }
+void label_pressed(struct GuiObject *, s8 type, const void *) { label_presses.push_back(type); }
 
 TEST_F(GuiCore, APressThatLandsOnAnObjectOverTheSelectionStillEnds)
 {

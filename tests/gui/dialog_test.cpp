@@ -14,7 +14,7 @@ struct Result {
 };
 std::vector<Result> results;
 void closed(u8 result, void *data) { results.push_back({result, data}); }
-const char *message_cb(GuiObject *, void *) { return "Delete model?"; }
+const char *message_cb(struct GuiObject *, void *) { return "Delete model?"; }
 
 class GuiDialog : public GuiTest {
 protected:
@@ -150,7 +150,7 @@ TEST_F(GuiDialog, ANewDialogReplacesTheOpenOne)
     GUI_CreateDialog(&dlg, 2, 5, 124, 54, "", message_cb, closed, dtOkCancel, &data);
     GUI_CreateDialog(&dlg, 2, 5, 124, 54, "", message_cb, closed, dtOk, &data);
     int n = 0;
-    for (GuiObject *o = objHEAD; o && n < 20; o = o->next)
+    for (struct GuiObject *o = objHEAD; o && n < 20; o = o->next)
         n++;
     EXPECT_EQ(4, n);  // label, button, dialog, its Ok
     EXPECT_EQ(&dlg.but1.header, objModalButton);
@@ -163,7 +163,7 @@ TEST_F(GuiDialog, ANewDialogReplacesTheOpenOne)
 
 namespace {
 int page_presses;
-void page_pressed(GuiObject *, const void *) { page_presses++; }
+void page_pressed(struct GuiObject *, const void *) { page_presses++; }
 
 TEST_F(GuiDialog, APressBegunOnThePageEndsWithoutEffectOnceADialogOpens)
 {

@@ -6,7 +6,7 @@
 
 namespace {
 int ended;
-void kb_done(GuiObject *, void *) { ended++; }
+void kb_done(struct GuiObject *, void *) { ended++; }
 
 class GuiKeyboard : public GuiTest {
 protected:

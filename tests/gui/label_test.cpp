@@ -10,7 +10,7 @@
 #include <string.h>
 
 namespace {
-void no_press(GuiObject *, s8, const void *) {}
+void no_press(struct GuiObject *, s8, const void *) {}
 
 class GuiLabels : public GuiTest {
 protected:

@@ -13,8 +13,8 @@ const char *entry(u8 idx, void *)
     snprintf(buf, sizeof(buf), "model%02d.ini", idx + 1);
     return buf;
 }
-void on_select(GuiObject *, u16 idx, void *) { selected_cb.push_back(idx); }
-void on_enter(GuiObject *, u16 idx, void *) { entered_cb.push_back(idx); }
+void on_select(struct GuiObject *, u16 idx, void *) { selected_cb.push_back(idx); }
+void on_enter(struct GuiObject *, u16 idx, void *) { entered_cb.push_back(idx); }
 
 class GuiListbox : public GuiTest {
 protected:
@@ -105,7 +105,7 @@ TEST_F(GuiListbox, RemovalGivesTheButtonsBack)
     int steps = 0;
     GUI_CreateTextSelectPlate(
         &ts, 0, 52, 60, 12, &d, NULL,
-        [](GuiObject *, int dir, void *data) -> const char * {
+        [](struct GuiObject *, int dir, void *data) -> const char * {
             *(int *)data += dir;
             return "";
         },

@@ -19,7 +19,7 @@ struct ListPage {
     u8 with_selectors;
 } pg;
 
-const char *value_text(GuiObject *, int dir, void *data)
+const char *value_text(struct GuiObject *, int dir, void *data)
 {
     static char buf[ROWS_SHOWN + 1][8];
     int *v = (int *)data;
@@ -43,7 +43,7 @@ u8 row_cb(int absrow, int relrow, int y, void *)
     return 1;
 }
 
-GuiObject *getobj_cb(int relrow, int col, void *)
+struct GuiObject *getobj_cb(int relrow, int col, void *)
 {
     return col == 0 || col == -1 ? &pg.value[relrow].header : NULL;
 }
@@ -61,7 +61,7 @@ protected:
         GUI_CreateScrollable(&pg.list, 0, 13, 128, 51, 13, (u8)rows, row_cb, getobj_cb, NULL,
                              NULL);
     }
-    GuiObject *value_at(int relrow) { return &pg.value[relrow].header; }
+    struct GuiObject *value_at(int relrow) { return &pg.value[relrow].header; }
 };
 
 TEST_F(GuiScrollable, ShortListShowsEveryRowAndHidesItsScrollbar)
@@ -74,7 +74,7 @@ TEST_F(GuiScrollable, ShortListShowsEveryRowAndHidesItsScrollbar)
     page(10);
     EXPECT_EQ(4, GUI_ScrollableVisibleRows(&pg.list));  // tops at 0, 13, 26, 39
     EXPECT_FALSE(pg.list.scrollbar.header.flags & OBJ_HIDDEN);
-    for (GuiObject *o = pg.list.head; o; o = o->next)
+    for (struct GuiObject *o = pg.list.head; o; o = o->next)
         EXPECT_TRUE(o->flags & OBJ_IN_SCROLLABLE);
     EXPECT_EQ(52, pg.value[3].header.box.y);
 }
@@ -154,7 +154,7 @@ TEST_F(GuiScrollable, RowOffsetRestoresWindowAndObject)
     int stored = GUI_ScrollableGetObjRowOffset(&pg.list, value_at(2));
     EXPECT_EQ((3 << 8) | 2, stored);
     GUI_ShowScrollableRowCol(&pg.list, 0, 0);
-    GuiObject *back = GUI_ShowScrollableRowOffset(&pg.list, stored);
+    struct GuiObject *back = GUI_ShowScrollableRowOffset(&pg.list, stored);
     EXPECT_EQ(3, GUI_ScrollableCurrentRow(&pg.list));
     EXPECT_EQ(value_at(2), back);
     EXPECT_STREQ("Row5", pg.names[2]);
@@ -243,7 +243,7 @@ u8 even_rows_cb(int absrow, int relrow, int y, void *)
                               &pg.values[absrow]);
     return 1;
 }
-GuiObject *even_obj(int relrow, int, void *) { return &odd_value[relrow].header; }
+struct GuiObject *even_obj(int relrow, int, void *) { return &odd_value[relrow].header; }
 
 TEST_F(GuiScrollable, ScrollingOntoARowWithoutTheColumnSelectsABuiltObject)
 {

@@ -36,7 +36,7 @@ std::vector<int> dirs;  // ValueCB directions other than 0
 int selects;
 int value;
 
-const char *value_cb(GuiObject *, int dir, void *)
+const char *value_cb(struct GuiObject *, int dir, void *)
 {
     static char buf[16];
     if (dir)
@@ -45,7 +45,7 @@ const char *value_cb(GuiObject *, int dir, void *)
     snprintf(buf, sizeof(buf), "%d", value);
     return buf;
 }
-void select_cb(GuiObject *, void *) { selects++; }
+void select_cb(struct GuiObject *, void *) { selects++; }
 
 class GuiTextSelect : public GuiTest {
 protected:

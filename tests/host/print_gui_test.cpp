@@ -27,7 +27,7 @@ struct Screen {
     int dir_calls;
 } scr;
 
-const char *sel_text(GuiObject *, int dir, void *)
+const char *sel_text(struct GuiObject *, int dir, void *)
 {
     if (dir)
         scr.dir_calls++;
@@ -50,9 +50,9 @@ u8 row_cb(int absrow, int relrow, int y, void *)
                               &Display.styles[STYLE_TEXTSEL], NULL, sel_text, NULL);
     return 1;
 }
-GuiObject *row_obj(int relrow, int, void *) { return &scr.row_value[relrow].header; }
+struct GuiObject *row_obj(int relrow, int, void *) { return &scr.row_value[relrow].header; }
 void closed(u8, void *) {}
-void press_none(GuiObject *, s8, const void *) {}
+void press_none(struct GuiObject *, s8, const void *) {}
 
 class PrintGui : public GuiTest {
 protected:

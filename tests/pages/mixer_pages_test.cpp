@@ -241,7 +241,7 @@ TEST_F(MixerPages, SaveWithoutRoomKeepsTheTemplate)
     row(0);  // Mixers
     tap(BUT_RIGHT);
     tap(BUT_UP);  // Save
-    ASSERT_EQ(GUI_GetSelected(), (GuiObject *)&gui_objs.u.mixpage.u.edit.save);
+    ASSERT_EQ(GUI_GetSelected(), (struct GuiObject *)&gui_objs.u.mixpage.u.edit.save);
     std::string out = console([this] { tap(BUT_ENTER); });
     pass();
     EXPECT_EQ(out.rfind("Need 2 free mixers", 0), 0u) << out;

@@ -12,7 +12,7 @@ namespace {
 class TimerPage : public PageTest {
 protected:
     struct timer_obj *objs() { return &gui_objs.u.timer; }
-    static bool hidden(GuiObject *obj) { return obj->flags & OBJ_HIDDEN; }
+    static bool hidden(struct GuiObject *obj) { return obj->flags & OBJ_HIDDEN; }
 };
 
 TEST_F(TimerPage, CountdownRowAndItsStartTime)
@@ -111,7 +111,7 @@ TEST_F(TimerPage, SourcePressInvertsAndStandardModeOffersOnlyThrottle)
 TEST_F(TimerPage, RemembersTheSelectedRow)
 {
     open(PAGEID_TIMER);
-    GuiObject *t3 = GUI_ShowScrollableRowCol(&objs()->scrollable, 2, 0);
+    struct GuiObject *t3 = GUI_ShowScrollableRowCol(&objs()->scrollable, 2, 0);
     GUI_SetSelected(t3);
     open(PAGEID_MENU);
     open(PAGEID_TIMER);
@@ -197,7 +197,7 @@ TEST_F(TrimPage, EditorSavesOrDropsTheWorkingCopy)
 TEST_F(TrimPage, RemembersTheSelectedTrim)
 {
     open(PAGEID_TRIM);
-    GuiObject *sixth = select_row(&objs()->scrollable, 5, 0);
+    struct GuiObject *sixth = select_row(&objs()->scrollable, 5, 0);
     int offset = GUI_ScrollableGetObjRowOffset(&objs()->scrollable, sixth);
     key(BUT_ENTER);
     key(BUT_EXIT);  // back from the editor
@@ -219,12 +219,12 @@ TEST_F(TrimPage, SwitchStepsDisableTheButtonsTheyDoNotUse)
         open(PAGEID_TRIM);
         GUI_SetSelected(&objs()->src[0].header);
         key(BUT_ENTER);
-        GuiObject *neg = select_row(&edit()->scrollable, 2);
+        struct GuiObject *neg = select_row(&edit()->scrollable, 2);
         EXPECT_EQ(GUI_IsTextSelectEnabled(neg), c.neg) << (int)c.step;
         if (!c.neg) {
             EXPECT_EQ(shown(neg), "None");
         }
-        GuiObject *sw = select_row(&edit()->scrollable, 4);
+        struct GuiObject *sw = select_row(&edit()->scrollable, 4);
         EXPECT_EQ(GUI_IsTextSelectEnabled(sw), c.sw) << (int)c.step;
         key(BUT_EXIT);
     }
@@ -279,7 +279,7 @@ TEST_F(LayoutEditor, DeletingABoxMovesTheFollowingElementsUp)
     add(ELEM_TOGGLE, 68, 45, 5);
     add(ELEM_SMALLBOX, 68, 33, 1);
     open(PAGEID_MAINCFG);
-    GuiObject *src = select_row(&objs()->scrollable, 0, 0);
+    struct GuiObject *src = select_row(&objs()->scrollable, 0, 0);
     EXPECT_EQ(shown(src), "None");
     key(BUT_LEFT);
     EXPECT_EQ(shown(src), "Delete");
@@ -301,7 +301,7 @@ TEST_F(LayoutEditor, ABoxLeftOnDeleteKeepsNoSource)
     memset(Model.pagecfg, 0, sizeof(Model.pagecfg));
     add(ELEM_SMALLBOX, 68, 22, 0);
     open(PAGEID_MAINCFG);
-    GuiObject *src = select_row(&objs()->scrollable, 0, 0);
+    struct GuiObject *src = select_row(&objs()->scrollable, 0, 0);
     key(BUT_LEFT);
     ASSERT_EQ(shown(src), "Delete");
     char text[256] = {0};
@@ -332,7 +332,7 @@ TEST_F(LayoutEditor, SourcesStepByKind)
     };
     open(PAGEID_MAINCFG);
     for (const Case &c : cases) {
-        GuiObject *src = select_row(&objs()->scrollable, c.row, -1);
+        struct GuiObject *src = select_row(&objs()->scrollable, c.row, -1);
         EXPECT_EQ(shown(src), c.before) << c.row;
         key(c.dir);
         EXPECT_EQ(shown(src), c.after) << c.row;
@@ -347,7 +347,7 @@ TEST_F(LayoutEditor, QuickPageSlotsSkipPagesOfTheOtherMixerMode)
     Model.quickpage[1] = 0;
     Model.quickpage[2] = 23;
     open(PAGEID_MAINCFG);
-    GuiObject *slot1 = select_row(&objs()->scrollable, 0, 0);
+    struct GuiObject *slot1 = select_row(&objs()->scrollable, 0, 0);
     EXPECT_EQ(shown(slot1), "None");
     key(BUT_RIGHT);
     EXPECT_EQ(Model.quickpage[0], PAGEID_MIXER);
@@ -357,12 +357,12 @@ TEST_F(LayoutEditor, QuickPageSlotsSkipPagesOfTheOtherMixerMode)
     key(BUT_LEFT);
     EXPECT_EQ(Model.quickpage[0], 1) << "never the main page";
 
-    GuiObject *slot2 = select_row(&objs()->scrollable, 1, 0);
+    struct GuiObject *slot2 = select_row(&objs()->scrollable, 1, 0);
     key(BUT_RIGHT);
     EXPECT_EQ(Model.quickpage[1], 1) << "an unset slot steps to None first";
     EXPECT_EQ(shown(slot2), "None");
 
-    GuiObject *slot3 = select_row(&objs()->scrollable, 2, 0);
+    struct GuiObject *slot3 = select_row(&objs()->scrollable, 2, 0);
     EXPECT_EQ(shown(slot3), "About Kestrix");
     key(BUT_RIGHT);
     EXPECT_EQ(Model.quickpage[2], 23) << "never the splash page";

@@ -213,7 +213,7 @@ TEST_F(TelemetryPages, AlarmThresholdFollowsTheWatchedValue)
         memset(Model.telem_alarm, 0, sizeof(Model.telem_alarm));
         memset(Model.telem_alarm_val, 0, sizeof(Model.telem_alarm_val));
         open(PAGEID_TELEMCFG);
-        GuiObject *source = select_row(&cfg()->scrollable, 0, 0);
+        struct GuiObject *source = select_row(&cfg()->scrollable, 0, 0);
         EXPECT_EQ(shown(&cfg()->threshold[0].header), "----");
         GUI_SetSelected(&cfg()->threshold[0].header);
         key(BUT_RIGHT);

@@ -26,15 +26,15 @@ void PageTest::key(int button)
     pass();
 }
 
-GuiObject *PageTest::select_row(struct guiScrollable *list, int row, int col)
+struct GuiObject *PageTest::select_row(struct guiScrollable *list, int row, int col)
 {
-    GuiObject *obj = GUI_ShowScrollableRowCol(list, row, col);
+    struct GuiObject *obj = GUI_ShowScrollableRowCol(list, row, col);
     GUI_SetSelected(obj);
     GUI_RefreshScreen();
     return obj;
 }
 
-std::string PageTest::shown(GuiObject *obj)
+std::string PageTest::shown(struct GuiObject *obj)
 {
     if (!obj)
         return "(none)";

@@ -17,7 +17,7 @@ protected:
     void key(int button);
     // Selects the value object in column col of list row `row` of a page's scrollable,
     // scrolling to it, and gives it.
-    GuiObject *select_row(struct guiScrollable *list, int row, int col = 0);
+    struct GuiObject *select_row(struct guiScrollable *list, int row, int col = 0);
     // What a label, button or text selector shows now.
-    static std::string shown(GuiObject *obj);
+    static std::string shown(struct GuiObject *obj);
 };

@@ -95,7 +95,7 @@ protected:
     }
     std::string selected()
     {
-        guiObject_t *o = GUI_GetSelected();
+        struct GuiObject *o = GUI_GetSelected();
         return o && o->type == TYPE_TEXTSELECT ? shown(*(guiTextSelect *)o) : "";
     }
     // The mixers of dest in list order, as bytes.
@@ -122,7 +122,7 @@ protected:
     }
     bool invalid_shown()
     {
-        for (guiObject_t *o = objHEAD; o; o = o->next)
+        for (struct GuiObject *o = objHEAD; o; o = o->next)
             if (o->type == TYPE_LABEL && label(*(guiLabel *)o) == "Invalid model ini!")
                 return true;
         return false;
@@ -130,7 +130,7 @@ protected:
     int selectables()
     {
         int n = 0;
-        for (guiObject_t *o = objHEAD; o; o = o->next)
+        for (struct GuiObject *o = objHEAD; o; o = o->next)
             n += GUI_IsSelectable(o) && !(o->flags & OBJ_HIDDEN);
         return n;
     }
@@ -236,7 +236,7 @@ TEST_F(StdPages, TravelAdjustReopensOnTheRowAndColumnLeft)
 {
     open(PAGEID_TRAVELADJ);
     keys({BUT_DOWN}, 5);  // Up of 1-THR, Down and Up of 2-AIL, Down and Up of 3-ELE
-    guiObject_t *sel = GUI_GetSelected();
+    struct GuiObject *sel = GUI_GetSelected();
     ASSERT_EQ(sel->type, TYPE_TEXTSELECT);
     void *ch = ((guiTextSelect *)sel)->cb_data;
     guiValueCallback cb = ((guiTextSelect *)sel)->ValueCB;

@@ -88,7 +88,7 @@ TEST_F(ToggleIcons, UpAndDownWrapOverTheSwitchPositions)
 // The icon number the selected grid image stands for, or -1.
 int SelectedIcon()
 {
-    GuiObject *sel = GUI_GetSelected();
+    struct GuiObject *sel = GUI_GetSelected();
     if (!sel || sel->type != TYPE_IMAGE)
         return -1;
     return (int)(intptr_t)((struct guiImage *)sel)->cb_data & 0xFF;

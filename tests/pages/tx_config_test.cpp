@@ -9,7 +9,7 @@
 namespace {
 class TxConfig : public PageTest {
 protected:
-    struct guiScrollable *list() { return &gui_objs.u.tx_config.scrollable; }
+    struct guiScrollable *list() { return &gui_objs.u.txconfig.scrollable; }
     // Notes the beeper played in the next 2 s.
     int notes_heard()
     {
@@ -61,7 +61,7 @@ TEST_F(TxConfig, RowsShowTheirValuesAndRightStepsTheTransmitter)
     for (const Case &c : cases) {
         c.set();
         open(PAGEID_TXCFG);
-        GuiObject *obj = select_row(list(), c.row);
+        struct GuiObject *obj = select_row(list(), c.row);
         EXPECT_EQ(shown(obj), c.before) << "row " << c.row;
         key(BUT_RIGHT);
         EXPECT_EQ(shown(obj), c.after) << "row " << c.row;
