@@ -9,6 +9,8 @@
 #include "mixer/mixer_config.h"
 #include "protocol/protocol.h"
 #include "services/telemetry.h"
+#include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 
@@ -45,6 +47,27 @@ static int section_number(const char *section, size_t prefix, int max, const cha
     return n;
 }
 
+// A number of the file for a field that holds lo..hi. A plain cast would wrap a
+// hand-edited value past either end (scalar=150 turning into -106), so it is held at
+// the nearest end instead, with a message.
+static s32 ranged(const char *section, const char *name, const char *value, s32 lo, s32 hi)
+{
+    long long v = strtoll(value, NULL, 10);
+    if (v >= lo && v <= hi)
+        return (s32)v;
+    s32 used = v < lo ? lo : hi;
+    if (section[0])
+        CONSOLE_Printf("%s: %s=%s is out of range; %d is used\n", section, name, value, (int)used);
+    else
+        CONSOLE_Printf("%s=%s is out of range; %d is used\n", name, value, (int)used);
+    return used;
+}
+
+#define S8_FIELD INT8_MIN, INT8_MAX
+#define U8_FIELD 0, UINT8_MAX
+#define S16_FIELD INT16_MIN, INT16_MAX
+#define U16_FIELD 0, UINT16_MAX
+
 static int prefix_is(const char *section, const char *prefix)
 {
     return strncasecmp(section, prefix, strlen(prefix)) == 0;
@@ -69,7 +92,7 @@ static int unnamed_key(struct ModelReadCtx *ctx, const char *name, const char *v
         }
         m->type = (enum ModelType)i;
     } else if (!strcasecmp(name, MODEL_AUTOMAP)) {
-        ctx->auto_map = (u8)ini_atoi(value);
+        ctx->auto_map = (u8)ranged("", name, value, U8_FIELD);
     } else if (!strcasecmp(name, MODEL_MIXERMODE)) {
         if (!strcmp(value, "0") || !strcmp(value, "1")) {
             m->mixer_mode = (enum MixerMode)(value[0] - '0');
@@ -84,7 +107,7 @@ static int unnamed_key(struct ModelReadCtx *ctx, const char *name, const char *v
     return 1;
 }
 
-static int radio_key(const char *name, const char *value)
+static int radio_key(const char *section, const char *name, const char *value)
 {
     if (!strcasecmp(name, RADIO_PROTOCOL)) {
         int i = CONFIG_FindWord(ProtocolNames, PROTOCOL_COUNT, value);
@@ -95,7 +118,7 @@ static int radio_key(const char *name, const char *value)
         Model.protocol = (enum Protocol)i;
         PROTOCOL_Load();
     } else if (!strcasecmp(name, RADIO_NUM_CHANNELS)) {
-        Model.num_channels = (u8)ini_atoi(value);
+        Model.num_channels = (u8)ranged(section, name, value, 0, NUM_OUT_CHANNELS);
     } else if (!strcasecmp(name, RADIO_FIXED_ID)) {
         Model.fixed_id = (u32)ini_atoi(value);
     } else if (!strcasecmp(name, RADIO_TX_POWER)) {
@@ -111,7 +134,7 @@ static int radio_key(const char *name, const char *value)
     return 1;
 }
 
-static int proto_opts_key(const char *name, const char *value)
+static int proto_opts_key(const char *section, const char *name, const char *value)
 {
     const char *const *opts = PROTOCOL_GetOptions();
     if (!opts)
@@ -123,7 +146,7 @@ static int proto_opts_key(const char *name, const char *value)
             continue;
         struct ProtoOptionRange range;
         if (PROTOCOL_OptionRange(opts, i, &range) && range.numeric) {
-            Model.proto_opts[i] = (s16)ini_atoi(value);
+            Model.proto_opts[i] = (s16)ranged(section, name, value, S16_FIELD);
             return 1;
         }
         for (int j = 0; values[j]; j++) {
@@ -164,9 +187,9 @@ static int mixer_key(struct ModelReadCtx *ctx, const char *section, const char *
     } else if (!strcasecmp(name, MIXER_SWITCH)) {
         m->sw = get_source(section, value);
     } else if (!strcasecmp(name, MIXER_SCALAR)) {
-        m->scalar = (s8)ini_atoi(value);
+        m->scalar = (s8)ranged(section, name, value, S8_FIELD);
     } else if (!strcasecmp(name, MIXER_OFFSET)) {
-        m->offset = (s8)ini_atoi(value);
+        m->offset = (s8)ranged(section, name, value, S8_FIELD);
     } else if (!strcasecmp(name, MIXER_USETRIM)) {
         m->usetrim = ini_atoi(value) ? 1 : 0;
     } else if (!strcasecmp(name, MIXER_MUXTYPE)) {
@@ -208,32 +231,31 @@ static int channel_key(const char *section, const char *name, const char *value)
     if (!n)
         return result;
     struct Limit *l = &Model.limits[n - 1];
-    s32 v = ini_atoi(value);
     if (!strcasecmp(name, CHAN_LIMIT_REVERSE)) {
-        l->flags = v ? (l->flags | CH_REVERSE) : (l->flags & ~CH_REVERSE);
+        l->flags = ini_atoi(value) ? (l->flags | CH_REVERSE) : (l->flags & ~CH_REVERSE);
     } else if (!strcasecmp(name, CHAN_LIMIT_FAILSAFE)) {
         if (!strcasecmp(value, "off")) {
             l->flags &= ~CH_FAILSAFE_EN;
         } else {
-            l->failsafe = (s8)v;
+            l->failsafe = (s8)ranged(section, name, value, S8_FIELD);
             l->flags |= CH_FAILSAFE_EN;
         }
     } else if (!strcasecmp(name, CHAN_LIMIT_SAFETYSW)) {
         l->safetysw = get_source(section, value);
     } else if (!strcasecmp(name, CHAN_LIMIT_SAFETYVAL)) {
-        l->safetyval = (s16)v;
+        l->safetyval = (s16)ranged(section, name, value, S16_FIELD);
     } else if (!strcasecmp(name, CHAN_LIMIT_MAX)) {
-        l->max = (u8)v;
+        l->max = (u8)ranged(section, name, value, U8_FIELD);
     } else if (!strcasecmp(name, CHAN_LIMIT_MIN)) {
-        l->min = (u8)-v;
+        l->min = (u8)-ranged(section, name, value, -UINT8_MAX, 0);  // the file holds it negated
     } else if (!strcasecmp(name, CHAN_LIMIT_SPEED)) {
-        l->speed = (u8)v;
+        l->speed = (u8)ranged(section, name, value, U8_FIELD);
     } else if (!strcasecmp(name, MIXER_SCALAR)) {
-        l->servoscale = (u8)v;
+        l->servoscale = (u8)ranged(section, name, value, U8_FIELD);
     } else if (!strcasecmp(name, CHAN_SCALAR_NEG)) {
-        l->servoscale_neg = (u8)v;
+        l->servoscale_neg = (u8)ranged(section, name, value, U8_FIELD);
     } else if (!strcasecmp(name, CHAN_SUBTRIM)) {
-        l->subtrim = (s16)v;
+        l->subtrim = (s16)ranged(section, name, value, S16_FIELD);
     } else if (!strcasecmp(name, MODEL_TEMPLATE)) {
         return template_value(section, value, &Model.templates[n - 1]);
     } else {
@@ -284,7 +306,7 @@ static int trim_key(const char *section, const char *name, const char *value)
     } else if (!strcasecmp(name, TRIM_NEG)) {
         t->neg = get_button(section, value);
     } else if (!strcasecmp(name, TRIM_STEP)) {
-        t->step = (u8)ini_atoi(value);
+        t->step = (u8)ranged(section, name, value, U8_FIELD);
     } else if (!strcasecmp(name, TRIM_VALUE)) {
         parse_int_list(value, t->value, 3, 0);
     } else {
@@ -316,7 +338,7 @@ static int swash_key(const char *section, const char *name, const char *value)
             return 1;
         }
         if (!strcasecmp(name, mix_keys[i])) {
-            Model.swashmix[i] = (u8)ini_atoi(value);
+            Model.swashmix[i] = (u8)ranged(section, name, value, U8_FIELD);
             return 1;
         }
     }
@@ -342,7 +364,7 @@ static int timer_key(const char *section, const char *name, const char *value)
     } else if (!strcasecmp(name, TIMER_RESETSRC)) {
         t->resetsrc = get_source(section, value);
     } else if (!strcasecmp(name, TIMER_TIME)) {
-        t->timer = (u16)ini_atoi(value);
+        t->timer = (u16)ranged(section, name, value, U16_FIELD);
     } else if (!strcasecmp(name, TIMER_VAL)) {
         t->val = (u32)ini_atoi(value);
     } else {
@@ -380,7 +402,7 @@ static int telemalarm_key(const char *section, const char *name, const char *val
         return 1;
     }
     if (!strcasecmp(name, TELEM_VALUE)) {
-        Model.telem_alarm_val[n - 1] = (u16)ini_atoi(value);
+        Model.telem_alarm_val[n - 1] = (u16)ranged(section, name, value, U16_FIELD);
         return 1;
     }
     return -2;
@@ -401,15 +423,15 @@ static int safety_key(const char *section, const char *name, const char *value)
 static int ppmin_key(const char *section, const char *name, const char *value)
 {
     if (!strcasecmp(name, RADIO_NUM_CHANNELS)) {
-        Model.num_ppmin_channels = (u8)ini_atoi(value);  // 6-bit field: never reaches the mode
+        Model.num_ppmin_channels = (u8)ranged(section, name, value, 0, 63);  // 6-bit field
     } else if (!strcasecmp(name, PPMIN_MODE)) {
         for (unsigned i = 0; i < ARRAY_SIZE(PPMIN_MODE_VALUE); i++)
             if (!mapstrcasecmp(PPMIN_MODE_VALUE[i], value))
                 Model.ppmin_mode = i;
     } else if (!strcasecmp(name, PPMIN_CENTERPW)) {
-        Model.ppmin_centerpw = (u16)ini_atoi(value);
+        Model.ppmin_centerpw = (u16)ranged(section, name, value, U16_FIELD);
     } else if (!strcasecmp(name, PPMIN_DELTAPW)) {
-        Model.ppmin_deltapw = (u16)ini_atoi(value);
+        Model.ppmin_deltapw = (u16)ranged(section, name, value, U16_FIELD);
     } else if (!strncasecmp(name, PPMIN_MAP, strlen(PPMIN_MAP))) {
         s32 n = ini_atoi(name + strlen(PPMIN_MAP));
         if (n < 1 || n > MAX_PPM_IN_CHANNELS)
@@ -434,9 +456,9 @@ int CONFIG_ModelIniHandler(void *user, const char *section, const char *name, co
     if (section[0] == '\0')
         result = unnamed_key(ctx, name, value);
     else if (!strcasecmp(section, SECTION_RADIO))
-        return radio_key(name, value);
+        return radio_key(section, name, value);
     else if (!strcasecmp(section, SECTION_PROTO_OPTS))
-        return proto_opts_key(name, value);
+        return proto_opts_key(section, name, value);
     else if (prefix_is(section, SECTION_MIXER))
         return mixer_key(ctx, section, name, value);
     else if (prefix_is(section, SECTION_CHANNEL))

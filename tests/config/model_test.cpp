@@ -157,7 +157,7 @@ TEST_F(ModelFile, NumbersKeepTheirBitsAndSigns)
          "mode=channel\n");
     EXPECT_EQ(Model.fixed_id, 3000000000u);
     EXPECT_EQ(Model.limits[2].min, 120);
-    EXPECT_EQ(Model.num_ppmin_channels, 200 & 63);
+    EXPECT_EQ(Model.num_ppmin_channels, 63) << "held at the field's end";
     EXPECT_EQ(Model.ppmin_mode, PPM_IN_TRAIN1) << "a big channel count never reaches the mode bits";
     std::string text = write();
     EXPECT_NE(text.find("fixed_id=-1294967296\n"), std::string::npos);
@@ -293,6 +293,105 @@ TEST_F(ModelFile, RejectedLinesPrintTheirMessageAndReadingGoesOn)
         EXPECT_EQ(out, c.console);
         EXPECT_EQ(error != 0, c.error);
         EXPECT_STREQ(Model.virtname[0], "Last") << "reading goes on";
+    }
+}
+
+// A hand-edited number beyond what its field holds is held at the nearest end with a
+// line; both ends themselves read as they stand.
+TEST_F(ModelFile, OutOfRangeNumbersAreHeldAtTheNearestEnd)
+{
+    typedef int (*Get)(const ModelReadCtx &);
+    struct Case {
+        const char *text;
+        Get get;
+        int expect;
+        const char *console;
+    };
+    const Get scalar = [](const ModelReadCtx &) { return (int)Model.mixers[0].scalar; };
+    const Get offset = [](const ModelReadCtx &) { return (int)Model.mixers[0].offset; };
+    const Get failsafe = [](const ModelReadCtx &) { return (int)Model.limits[2].failsafe; };
+    const Get safetyval = [](const ModelReadCtx &) { return (int)Model.limits[2].safetyval; };
+    const Get max = [](const ModelReadCtx &) { return (int)Model.limits[2].max; };
+    const Get min = [](const ModelReadCtx &) { return (int)Model.limits[2].min; };
+    const Get speed = [](const ModelReadCtx &) { return (int)Model.limits[2].speed; };
+    const Get scale = [](const ModelReadCtx &) { return (int)Model.limits[2].servoscale; };
+    const Get scale_neg = [](const ModelReadCtx &) { return (int)Model.limits[2].servoscale_neg; };
+    const Get subtrim = [](const ModelReadCtx &) { return (int)Model.limits[2].subtrim; };
+    const Get step = [](const ModelReadCtx &) { return (int)Model.trims[1].step; };
+    const Get colmix = [](const ModelReadCtx &) { return (int)Model.swashmix[2]; };
+    const Get time = [](const ModelReadCtx &) { return (int)Model.timer[1].timer; };
+    const Get alarm = [](const ModelReadCtx &) { return (int)Model.telem_alarm_val[5]; };
+    const Get centerpw = [](const ModelReadCtx &) { return (int)Model.ppmin_centerpw; };
+    const Get deltapw = [](const ModelReadCtx &) { return (int)Model.ppmin_deltapw; };
+    const Get ppm_count = [](const ModelReadCtx &) { return (int)Model.num_ppmin_channels; };
+    const Get channels = [](const ModelReadCtx &) { return (int)Model.num_channels; };
+    const Get option = [](const ModelReadCtx &) { return (int)Model.proto_opts[2]; };
+    const Get automap = [](const ModelReadCtx &ctx) { return (int)ctx.auto_map; };
+    const char *mixer = "[mixer]\nsrc=AIL\n";
+    Case cases[] = {
+        {"scalar=127\n", scalar, 127, ""},
+        {"scalar=-128\n", scalar, -128, ""},
+        {"scalar=150\n", scalar, 127, "mixer: scalar=150 is out of range; 127 is used\n"},
+        {"scalar=-129\n", scalar, -128, "mixer: scalar=-129 is out of range; -128 is used\n"},
+        {"scalar=4294967396\n", scalar, 127, "mixer: scalar=4294967396 is out of range; 127 is used\n"},
+        {"offset=127\n", offset, 127, ""},
+        {"offset=128\n", offset, 127, "mixer: offset=128 is out of range; 127 is used\n"},
+        {"offset=-200\n", offset, -128, "mixer: offset=-200 is out of range; -128 is used\n"},
+        {"[channel3]\nfailsafe=-128\n", failsafe, -128, ""},
+        {"[channel3]\nfailsafe=130\n", failsafe, 127, "channel3: failsafe=130 is out of range; 127 is used\n"},
+        {"[channel3]\nsafetyval=-32768\n", safetyval, -32768, ""},
+        {"[channel3]\nsafetyval=32768\n", safetyval, 32767,
+         "channel3: safetyval=32768 is out of range; 32767 is used\n"},
+        {"[channel3]\nmax=0\n", max, 0, ""},
+        {"[channel3]\nmax=255\n", max, 255, ""},
+        {"[channel3]\nmax=256\n", max, 255, "channel3: max=256 is out of range; 255 is used\n"},
+        {"[channel3]\nmax=-1\n", max, 0, "channel3: max=-1 is out of range; 0 is used\n"},
+        {"[channel3]\nmin=-255\n", min, 255, ""},
+        {"[channel3]\nmin=0\n", min, 0, ""},
+        {"[channel3]\nmin=-256\n", min, 255, "channel3: min=-256 is out of range; -255 is used\n"},
+        {"[channel3]\nmin=120\n", min, 0, "channel3: min=120 is out of range; 0 is used\n"},
+        {"[channel3]\nspeed=256\n", speed, 255, "channel3: speed=256 is out of range; 255 is used\n"},
+        {"[channel3]\nscalar=255\n", scale, 255, ""},
+        {"[channel3]\nscalar=300\n", scale, 255, "channel3: scalar=300 is out of range; 255 is used\n"},
+        {"[channel3]\nscalar-=-1\n", scale_neg, 0, "channel3: scalar-=-1 is out of range; 0 is used\n"},
+        {"[channel3]\nsubtrim=32767\n", subtrim, 32767, ""},
+        {"[channel3]\nsubtrim=-32769\n", subtrim, -32768,
+         "channel3: subtrim=-32769 is out of range; -32768 is used\n"},
+        {"[trim2]\nstep=255\n", step, 255, ""},
+        {"[trim2]\nstep=256\n", step, 255, "trim2: step=256 is out of range; 255 is used\n"},
+        {"[swash]\ncol_mix=0\n", colmix, 0, ""},
+        {"[swash]\ncol_mix=-1\n", colmix, 0, "swash: col_mix=-1 is out of range; 0 is used\n"},
+        {"[Swash]\ncol_mix=256\n", colmix, 255, "Swash: col_mix=256 is out of range; 255 is used\n"},
+        {"[timer2]\ntime=65535\n", time, 65535, ""},
+        {"[timer2]\ntime=65536\n", time, 65535, "timer2: time=65536 is out of range; 65535 is used\n"},
+        {"[telemalarm6]\nvalue=65536\n", alarm, 65535, "telemalarm6: value=65536 is out of range; 65535 is used\n"},
+        {"[ppm-in]\ncenterpw=65535\n", centerpw, 65535, ""},
+        {"[ppm-in]\ncenterpw=70000\n", centerpw, 65535, "ppm-in: centerpw=70000 is out of range; 65535 is used\n"},
+        {"[ppm-in]\ndeltapw=-400\n", deltapw, 0, "ppm-in: deltapw=-400 is out of range; 0 is used\n"},
+        {"[ppm-in]\nnum_channels=63\n", ppm_count, 63, ""},
+        {"[ppm-in]\nnum_channels=64\n", ppm_count, 63, "ppm-in: num_channels=64 is out of range; 63 is used\n"},
+        {"[radio]\nnum_channels=0\n", channels, 0, ""},
+        {"[radio]\nnum_channels=12\n", channels, 12, ""},
+        {"[radio]\nnum_channels=13\n", channels, 12, "radio: num_channels=13 is out of range; 12 is used\n"},
+        {"[radio]\nnum_channels=-1\n", channels, 0, "radio: num_channels=-1 is out of range; 0 is used\n"},
+        {"[radio]\nprotocol=WK2601\n[protocol_opts]\nCOL Limit=-32768\n", option, -32768, ""},
+        {"[radio]\nprotocol=WK2601\n[protocol_opts]\nCOL Limit=40000\n", option, 32767,
+         "protocol_opts: COL Limit=40000 is out of range; 32767 is used\n"},
+        {"automap=255\n", automap, 255, ""},
+        {"automap=256\n", automap, 255, "automap=256 is out of range; 255 is used\n"},
+    };
+    for (const auto &c : cases) {
+        std::string text = (c.get == scalar || c.get == offset ? mixer : "") + std::string(c.text);
+        SCOPED_TRACE(text);
+        put("models/model1.ini", text);
+        clear_model(1);
+        struct ModelReadCtx ctx;
+        CONFIG_ModelReadStart(&ctx);
+        int error = 0;
+        std::string out = console([&] { error = CONFIG_IniParse("models/model1.ini", CONFIG_ModelIniHandler, &ctx); });
+        EXPECT_EQ(c.get(ctx), c.expect);
+        EXPECT_EQ(out, c.console);
+        EXPECT_EQ(error, 0) << "a held number is no error line";
     }
 }
 
