@@ -22,7 +22,6 @@ static struct txconfig_obj *const gp = &gui_objs.u.txconfig;
 enum { CAL_CENTER = 0, CAL_SWEEP, CAL_DONE, CAL_KEEP, CAL_RESTORE };
 static s32 calibrate_state;
 static u8 mem;                // the volume last announced
-static u16 current_selected;  // never changed: the list opens at its first row
 
 #define DEFAULT_STYLE (&Display.styles[STYLE_DEFAULT])
 
@@ -230,7 +229,7 @@ void PAGE_TxConfigureInit(int page)
     PAGE_ShowHeader("Configure");
     GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 51, 13, NUM_ROWS, row_cb, getobj_cb,
                          row_size_cb, NULL);
-    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gp->scrollable, current_selected));
+    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gp->scrollable, 0));  // opens at its first row
 }
 
 // --- stick calibration ---
@@ -344,5 +343,4 @@ void TXCONFIG_Reset(void)
 {
     calibrate_state = CAL_CENTER;
     mem = 0;
-    current_selected = 0;
 }
