@@ -1,4 +1,5 @@
 #include "mixer/curves.h"
+#include "tests/mixer/reference_pass.h"
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string.h>
@@ -181,43 +182,6 @@ TEST(Curve, UnknownTypesPassTheInputThrough)
     EXPECT_EQ(CURVE_Evaluate(-40000, &c), 10000);  // -40000 as 16-bit is 25536, clamped
 }
 
-// The spline written out step by step (segment by linear search, '>> 10' as a rounding-
-// toward-zero shift), to check the evaluator against over whole curves.
-static s32 shr10(s32 v) { return (v < 0 ? v + 1023 : v) >> 10; }
-static s32 ref_tangent(const s8 *p, int k, int n)
-{
-    s32 dx = 200 / (n - 1);
-    if (k == 0)
-        return ((p[1] - p[0]) * 1024) / dx;
-    if (k == n - 1)
-        return ((p[k] - p[k - 1]) * 1024) / dx;
-    s32 a = ((p[k] - p[k - 1]) * 1024) / dx, b = ((p[k + 1] - p[k]) * 1024) / dx;
-    s32 m = (a + b) / 2;
-    if (a == 0 || b == 0 || (a > 0) != (b > 0))
-        m = 0;
-    else if ((m * 1024) / a > 3072)
-        m = 3 * a;
-    else if ((m * 1024) / b > 3072)
-        m = 3 * b;
-    return m;
-}
-static s32 ref_smooth(s32 x, const s8 *p, int n)
-{
-    s32 s = 20000 / (n - 1);
-    for (int i = 0; i < n - 1; i++) {
-        s32 x0 = i * s - 10000, x1 = i == n - 2 ? 10000 : x0 + s;
-        if (x < x0 || x > x1)
-            continue;
-        s32 m0 = ref_tangent(p, i, n), m1 = ref_tangent(p, i + 1, n), h = x1 - x0;
-        s32 t = ((x - x0) * 1024) / h, t2 = shr10(t * t), t3 = shr10(t2 * t);
-        s32 h00 = 2 * t3 - 3 * t2 + 1024, h10 = t3 - 2 * t2 + t, h01 = 3 * t2 - 2 * t3,
-            h11 = t3 - t2;
-        return shr10(p[i] * 100 * h00 + shr10(m0 * h10) * h + p[i + 1] * 100 * h01 +
-                     shr10(m1 * h11) * h);
-    }
-    return -99999;
-}
-
 TEST(Curve, SmoothMatchesTheStepByStepSpline)
 {
     u32 seed = 12345;
@@ -227,9 +191,8 @@ TEST(Curve, SmoothMatchesTheStepByStepSpline)
             Curve c = make(type, {}, 1);
             for (int i = 0; i < MAX_POINTS; i++)
                 c.points[i] = round == 0 ? (s8)(i * 10 - 60) : (s8)(next() % 201 - 100);
-            int n = 2 * type - 15;
             for (s32 x = -10000; x <= 10000; x += round ? 13 : 1)
-                ASSERT_EQ(CURVE_Evaluate(x, &c), (s16)ref_smooth(x, c.points, n))
+                ASSERT_EQ(CURVE_Evaluate(x, &c), REF_CurveEvaluate(x, &c))
                     << "type " << type << " round " << round << " x " << x;
         }
     }
