@@ -125,7 +125,14 @@ protected:
             execv(KESTRIX_BINARY, argv.data());
             _exit(127);
         }
-        for (int i = 0; i < 300; i++) {  // up to 15 s on a busy machine
+        for (int i = 0; i < 600; i++) {  // up to 30 s on a busy machine
+            int st;
+            if (waitpid(prog, &st, WNOHANG) == prog) {  // say why, rather than wait on
+                prog = 0;
+                ADD_FAILURE() << "the program ended before its window showed (status " << st
+                              << "):\n" << read_file(dir + "/err.txt") << read_file(dir + "/out.txt");
+                return "";
+            }
             for (const auto &w : fltk_windows(env)) {  // not a panel
                 std::string info = sh(env + " xwininfo -id " + w);
                 if (info.find("\"Kestrix sticks\"") == std::string::npos &&
