@@ -9,6 +9,8 @@
 #include "services/buttons.h"
 #include "services/timer.h"
 #include "pages/dialogs.h"
+#include "pages/value_rows.h"
+#include <stddef.h>
 #include <stdio.h>
 
 static struct timer_obj *const gp = &gui_objs.u.timer;
@@ -16,7 +18,6 @@ static struct timer_page *const tp = &pagemem.timer_page;
 
 
 #define DEFAULT_STYLE (&Display.styles[STYLE_DEFAULT])
-#define MAX_START_S 5940  // 99:00
 
 // Captions stand left in their 12-pixel row, centred up and down like the values beside them.
 static const struct LabelDesc *caption_style(void)
@@ -138,16 +139,17 @@ static void resetsrc_press_cb(struct GuiObject *obj, void *data)
     toggle_inverted(&Model.timer[i].resetsrc, obj, i);
 }
 
+// A countdown starts from up to 99:00.
+static const struct ValueRow start_row = {(u16)offsetof(struct Timer, timer), VW_U16, 0, 0, 5940,
+                                          5, 30, VF_TIME};
+
 static const char *start_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int i = (int)(intptr_t)data;
-    struct Timer *t = &Model.timer[i];
-    u8 changed = 0;
-    t->timer = (u16)GUI_TextSelectHelper(t->timer, 0, MAX_START_S, (s8)dir, 5, 30, &changed);
-    if (changed)
+    if (VALROW_Step(&start_row, &Model.timer[i], dir))
         TIMER_Reset((u8)i);
-    return TIMER_SetString(tp->str, (s32)t->timer * 1000);
+    return VALROW_Text(&start_row, &Model.timer[i], tp->str, sizeof(tp->str));
 }
 
 static const char *switch_caption_cb(struct GuiObject *obj, const void *data)
