@@ -91,7 +91,7 @@ static void switch_view(int type)
     show_bar_page(type == VIEW_INPUTS ? NUM_INPUTS : Model.num_channels);
 }
 
-static u8 action_cb(u32 button, u8 flags, void *data)
+u8 PAGE_ChantestAction(u32 button, u8 flags, void *data)
 {
     (void)data;
     if (!(flags & BUTTON_PRESS) || (flags & BUTTON_LONGPRESS))
@@ -114,21 +114,10 @@ static u8 action_cb(u32 button, u8 flags, void *data)
 
 void PAGE_ChantestInit(int page)
 {
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(action_cb);
-    PAGE_RemoveAllObjects();
     // The page memory is shared with other pages: nothing positive means the menu.
     cp->return_page = page > 0 ? page : 0;
     cp->type = VIEW_CHANNELS;
     show_bar_page(Model.num_channels);
-}
-
-void PAGE_ChantestModal(void (*return_init)(int page), int page)
-{
-    (void)return_init;
-    cp->type = VIEW_CHANNELS;
-    PAGE_ChantestInit(page);
-    cp->return_page = page;
 }
 
 void PAGE_ChantestEvent(void)

@@ -291,7 +291,7 @@ static void show_page(void)
     tp->last = Telemetry;
 }
 
-static u8 monitor_action_cb(u32 button, u8 flags, void *data)
+u8 PAGE_TelemtestAction(u32 button, u8 flags, void *data)
 {
     (void)data;
     if (exit_pressed(button, flags)) {
@@ -313,9 +313,6 @@ static u8 monitor_action_cb(u32 button, u8 flags, void *data)
 void PAGE_TelemtestInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(monitor_action_cb);
-    PAGE_RemoveAllObjects();
     if (!check_telemetry(&tgui->msg, tp->str)) {
         current_page = SUB_UNAVAILABLE;
         return;

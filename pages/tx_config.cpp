@@ -168,10 +168,6 @@ void PAGE_TxConfigureInit(int page)
 {
     (void)page;
     cp->calibrate_request = 0;
-    PAGE_SetActionCB(PAGE_ExitToMenuCB);
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
-    PAGE_ShowHeader("Configure");
     GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 51, 13, NUM_ROWS, row_cb, getobj_cb,
                          row_size_cb, NULL);
     GUI_SetSelected(GUI_ShowScrollableRowOffset(&gp->scrollable, 0));  // opens at its first row
@@ -272,9 +268,9 @@ static void calibrate_sticks(void)
     }
     if (calibrate_state == CAL_RESTORE)
         memcpy(Transmitter.calibration, cp->calibration, sizeof(cp->calibration));
-    PAGE_SetActionCB(NULL);
     PROTOCOL_Init(0);
-    PAGE_TxConfigureInit(0);
+    PAGE_SetModal(0);
+    PAGE_ChangeByID(PAGEID_TXCFG, 0);
     PAGE_DisableSafetyDialog(0);
 }
 
