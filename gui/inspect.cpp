@@ -100,5 +100,6 @@ void GUI_ObjectText(struct GuiObject *obj, char *buf, int len)
 
 struct GuiObject *GUI_RowObjects(struct GuiObject *obj)
 {
-    return obj->type == TYPE_SCROLLABLE ? ((struct guiScrollable *)obj)->head : NULL;
+    const struct WidgetKind *kind = gui_kind(obj);
+    return kind->rows ? kind->rows(obj) : NULL;
 }
