@@ -4,7 +4,6 @@
 #include "gui/gui_internal.h"
 #include "core/hardware.h"
 #include "core/model.h"
-#include "screen/bmp.h"
 #include "screen/lcd_draw.h"
 #include <string.h>
 
@@ -656,10 +655,4 @@ void GUI_TouchRelease(void)
     const struct WidgetKind *kind = gui_kind(obj);
     if (kind->release)
         kind->release(obj);
-}
-
-void GUI_DrawImageHelper(u16 x, u16 y, const struct ImageMap *map, u8 idx)
-{
-    LCD_DrawWindowedImageFromFile(x, y, map->file, map->width, map->height, map->x_off,
-                                  (u16)(map->y_off + idx * map->height));
 }
