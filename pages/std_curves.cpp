@@ -41,10 +41,9 @@ static const char *text(const char *fmt, int v)
 
 static s16 clamp_x(s16 x) { return x > CHAN_MAX_VALUE ? CHAN_MAX_VALUE : x < -CHAN_MAX_VALUE ? -CHAN_MAX_VALUE : x; }
 
+// The page change gives the button handler; D/R & Exp also rebuilds itself for a new type.
 static void begin_page(void)
 {
-    PAGE_SetActionCB(PAGE_ExitToMenuCB);
-    PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
     memset(stdmem, 0, sizeof(*stdmem));
 }
