@@ -200,7 +200,7 @@ static u8 curve_cb(u32 buttons, u8 flags, void *data)
 
 static void draw_editor(void)
 {
-    PAGE_NewScreen(curve_cb, 1, NULL);  // the mixer editor under it refuses page changes too
+    PAGE_NewScreen(curve_cb, 1, NULL);  // page changes stay refused, as in the mixer editor
     u8 t = mixmem->curve.type;
     struct LabelDesc desc = DEFAULT_FONT;
     desc.style = LABEL_CENTER;

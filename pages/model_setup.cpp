@@ -484,27 +484,36 @@ static void swashinv_press_cb(struct GuiObject *obj, void *data)
     GUI_Redraw(obj);
 }
 
-static const char *swashmix_cb(struct GuiObject *obj, int dir, void *data)
+// Plain numbers of Model on the sub-pages: the swash mixes (swashmix holds ail, ele, col),
+// then the PPM pulse widths in microseconds.
+#define MODEL_FIELD(f, w) (u16) offsetof(struct Model, f), w
+enum { MIX_ELE, MIX_AIL, MIX_COL, PPM_CENTER, PPM_DELTA };
+static const struct ValueRow model_rows[] = {
+    {MODEL_FIELD(swashmix[1], VW_U8), 0, 0, 100, 1, 5, VF_PLAIN},
+    {MODEL_FIELD(swashmix[0], VW_U8), 0, 0, 100, 1, 5, VF_PLAIN},
+    {MODEL_FIELD(swashmix[2], VW_U8), 0, 0, 100, 1, 5, VF_PLAIN},
+    {MODEL_FIELD(ppmin_centerpw, VW_U16), 0, 1000, 1800, 10, 50, VF_PLAIN},
+    {MODEL_FIELD(ppmin_deltapw, VW_U16), 0, 100, 700, 10, 50, VF_PLAIN},
+};
+
+static const char *model_value_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
-    u8 *mix = &Model.swashmix[(uintptr_t)data];
-    *mix = (u8)GUI_TextSelectHelper(*mix, 0, 100, (s8)dir, 1, 5, NULL);
-    snprintf(modelmem->text, sizeof(modelmem->text), "%d", *mix);
-    return modelmem->text;
+    const struct ValueRow *r = &model_rows[(uintptr_t)data];
+    VALROW_Step(r, &Model, dir);
+    return VALROW_Text(r, &Model, modelmem->text, sizeof(modelmem->text));
 }
 
 static u8 swash_row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     static const char *const labels[] = {"SwashType", "ELE Inv", "AIL Inv", "COL Inv", "ELE Mix", "AIL Mix", "COL Mix"};
-    static const u8 inv_bits[] = {0, 1, 2};
-    static const u8 mix_index[] = {1, 0, 2};  // swashmix holds ail, ele, col
     if (absrow == 0)
         sub_row(relrow, y, labels[0], NULL, swashtype_cb, NULL);
     else if (absrow <= 3)
-        sub_row(relrow, y, labels[absrow], swashinv_press_cb, swashinv_cb, (void *)(uintptr_t)inv_bits[absrow - 1]);
+        sub_row(relrow, y, labels[absrow], swashinv_press_cb, swashinv_cb, (void *)(uintptr_t)(absrow - 1));
     else
-        sub_row(relrow, y, labels[absrow], NULL, swashmix_cb, (void *)(uintptr_t)mix_index[absrow - 4]);
+        sub_row(relrow, y, labels[absrow], NULL, model_value_cb, (void *)(uintptr_t)(MIX_ELE + absrow - 4));
     return 1;
 }
 
@@ -553,21 +562,6 @@ void MODELPROTO_Config(void)
 }
 
 // PPM input.
-
-// The pulse widths, in microseconds.
-enum { PPM_CENTER, PPM_DELTA };
-static const struct ValueRow ppm_rows[] = {
-    {(u16)offsetof(struct Model, ppmin_centerpw), VW_U16, 0, 1000, 1800, 10, 50, VF_PLAIN},
-    {(u16)offsetof(struct Model, ppmin_deltapw), VW_U16, 0, 100, 700, 10, 50, VF_PLAIN},
-};
-
-static const char *pulse_width_cb(struct GuiObject *obj, int dir, void *data)
-{
-    (void)obj;
-    const struct ValueRow *r = &ppm_rows[(uintptr_t)data];
-    VALROW_Step(r, &Model, dir);
-    return VALROW_Text(r, &Model, modelmem->text, sizeof(modelmem->text));
-}
 
 static const char *trainer_sw_cb(struct GuiObject *obj, int dir, void *data)
 {
@@ -625,9 +619,9 @@ static u8 train_row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     if (absrow == 0) {
-        sub_row(relrow, y, "Center PW", NULL, pulse_width_cb, (void *)PPM_CENTER);
+        sub_row(relrow, y, "Center PW", NULL, model_value_cb, (void *)PPM_CENTER);
     } else if (absrow == 1) {
-        sub_row(relrow, y, "Delta PW", NULL, pulse_width_cb, (void *)PPM_DELTA);
+        sub_row(relrow, y, "Delta PW", NULL, model_value_cb, (void *)PPM_DELTA);
     } else if (absrow == 2) {
         if (Model.ppmin_mode == PPM_IN_TRAIN1)
             sub_row(relrow, y, "Trainer Sw", trainer_sw_press_cb, trainer_sw_cb, NULL);

@@ -342,8 +342,6 @@ static struct Mixer *drexp_mixer(int r)
     return r >= 0 && r < STD_GROUP ? stdmem->mixer_ptr[r] : NULL;
 }
 
-static void build_drexp(void);
-
 static const char *set_type_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
@@ -352,7 +350,7 @@ static const char *set_type_cb(struct GuiObject *obj, int dir, void *data)
     u8 changed;
     drexp_type = GUI_TextSelectHelper(drexp_type, 0, 2, (s8)dir, 1, 1, &changed);
     if (changed)
-        build_drexp();  // the type selector comes back in the same place, selected
+        PAGE_DrExpInit(0);  // the type selector comes back in the same place, selected
     return names[drexp_type];
 }
 
@@ -437,8 +435,9 @@ static u8 drexp_point_cb(s16 *x, s16 *y, u8 idx, void *data)
     return 1;
 }
 
-static void build_drexp(void)
+void PAGE_DrExpInit(int page)
 {
+    (void)page;
     struct stddrexp_obj *gui = &gui_objs.u.stddrexp;
     const struct StdMixerChannels *c = &mapped_std_channels;
     const u8 dests[3] = {c->aile, c->elev, c->rudd};
@@ -459,12 +458,6 @@ static void build_drexp(void)
     GUI_CreateXYGraph(&gui->graph, 77, 2, 50, 60, -CHAN_MAX_VALUE, -12500, CHAN_MAX_VALUE, 12500, 0, 0,
                       drexp_graph_cb, drexp_point_cb, NULL, NULL);
     GUI_Select1stSelectableObj();
-}
-
-void PAGE_DrExpInit(int page)
-{
-    (void)page;
-    build_drexp();
 }
 
 // ---- Gyro sense ----------------------------------------------------------------------
