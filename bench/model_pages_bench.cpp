@@ -101,7 +101,7 @@ void BM_ModelPagesLoadFromLoadPage(benchmark::State &state)
     int next = 1;  // list entry: model 2, then model 1, ...
     for (auto _ : state) {
         state.PauseTiming();
-        MODELPage_ShowLoadSave(LOADSAVE_LOAD, PAGE_ModelInit);
+        MODELPage_ShowLoadSave(LOADSAVE_LOAD, PAGE_Reopen);
         Model.name[0] ^= 1;  // a change, so the model being left is saved
         struct guiListbox *list = &gui_objs.u.loadsave.listbox;
         state.ResumeTiming();

@@ -53,7 +53,7 @@ struct OnMainPage {
         full_layout();
         GUI_Reset();
         PAGE_Reset();
-        PAGE_MainInit(0);
+        PAGE_ChangeByID(PAGEID_MAIN, 0);
         GUI_DrawScreen();
         PAGE_MainEvent();
         GUI_RefreshScreen();

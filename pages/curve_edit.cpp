@@ -158,12 +158,11 @@ static void write_back(void)
     *mixmem->curveptr = mixmem->curve;
 }
 
+// The page that opened the editor builds its screen anew.
 static void close_editor(void)
 {
-    void (*parent)(void) = mixmem->parent;
-    PAGE_RemoveAllObjects();
-    if (parent)
-        parent();
+    if (mixmem->parent)
+        mixmem->parent();
 }
 
 static void save_cb(struct GuiObject *obj, const void *data)
@@ -201,7 +200,7 @@ static u8 curve_cb(u32 buttons, u8 flags, void *data)
 
 static void draw_editor(void)
 {
-    PAGE_RemoveAllObjects();
+    PAGE_NewScreen(curve_cb, 1, NULL);  // page changes stay refused, as in the mixer editor
     u8 t = mixmem->curve.type;
     struct LabelDesc desc = DEFAULT_FONT;
     desc.style = LABEL_CENTER;
@@ -236,8 +235,6 @@ int MIXPAGE_EditCurves(struct Curve *curve, void (*parent)(void))
     if (curve->type == CURVE_NONE)
         return 0;
     GUI_SelectionNotify(NULL);
-    PAGE_SetActionCB(curve_cb);
-    PAGE_RemoveAllObjects();
     mixmem->curve_open = 1;
     mixmem->parent = parent;
     mixmem->curve = *curve;

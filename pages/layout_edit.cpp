@@ -81,15 +81,13 @@ static const char *elem_name_cb(struct GuiObject *obj, const void *data)
     return lp->str;
 }
 
-static void show_config(void);
-
 static void delete_element(int d)
 {
     int used = used_elements();
     for (int i = d; i < used - 1; i++)
         Model.pagecfg[i] = Model.pagecfg[i + 1];
     Model.pagecfg[used - 1].y = 0;
-    show_config();
+    PAGE_MainLayoutInit(0);
 }
 
 static void source_press_cb(struct GuiObject *obj, void *data)
@@ -242,21 +240,15 @@ static struct GuiObject *getobj_cb(int relrow, int col, void *data)
     return (struct GuiObject *)&gp->value[relrow];
 }
 
-static void show_config(void)
+// Also the rebuild after a deletion and the way back from the icon and layout choosers.
+void PAGE_MainLayoutInit(int page)
 {
-    PAGE_RemoveAllObjects();
-    PAGE_SetActionCB(PAGE_ExitToMenuCB);
+    (void)page;
+    PAGE_NewScreen(PAGE_ExitToMenuCB, 0, NULL);
     int n = listed_elements();
     GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 51, 13, n + NUM_QUICKPAGES + 1, row_cb,
                          getobj_cb, row_size_cb, (void *)(intptr_t)n);
     GUI_SetSelected(GUI_ShowScrollableRowOffset(&gp->scrollable, current_selected));
-}
-
-void PAGE_MainLayoutInit(int page)
-{
-    (void)page;
-    PAGE_SetModal(0);
-    show_config();
 }
 
 // An element left on "Delete" was not deleted: it keeps no source, as the file reads it.

@@ -211,7 +211,7 @@ static void show_elements(void)
     }
 }
 
-static u8 main_action_cb(u32 buttons, u8 flags, void *data)
+u8 PAGE_MainAction(u32 buttons, u8 flags, void *data)
 {
     if (flags == BUTTON_PRESS && (buttons & CHAN_ButtonMask(BUT_ENTER))) {
         PAGE_ChangeByID(PAGEID_MENU, 0);
@@ -230,9 +230,6 @@ static u8 main_action_cb(u32 buttons, u8 flags, void *data)
 void PAGE_MainInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(main_action_cb);
-    PAGE_RemoveAllObjects();
     memset(mainmem, 0, sizeof(*mainmem));
     memset(gui, 0, sizeof(*gui));
     next_scan = CLOCK_getms() + BATTERY_SCAN_MS;

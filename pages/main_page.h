@@ -29,6 +29,9 @@ struct main_page {
 
 void PAGE_MainInit(int page);
 void PAGE_MainEvent(void);
+// Enter opens the menu, Right and Left start and reset the timers, the rest works the
+// quick pages and the trims; every event is taken.
+u8 PAGE_MainAction(u32 buttons, u8 flags, void *data);
 
 // Box of element i; false for an unused element (y = 0) or an unknown type.
 int GetWidgetLoc(const struct Element *elem, u16 *x, u16 *y, u16 *w, u16 *h);

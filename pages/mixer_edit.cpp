@@ -627,9 +627,7 @@ void MIXPAGE_ChangeTemplate(int full)
         mixmem->cur_template = MIXERTEMPLATE_NONE;
     sync_mixers();
     if (full) {
-        PAGE_SetActionCB(editor_cb);
-        PAGE_SetModal(1);
-        PAGE_RemoveAllObjects();
+        PAGE_NewScreen(editor_cb, 1, NULL);
         GUI_SelectionNotify(selection_cb);
         draw_title();
         mixmem->editor_open = 1;
@@ -646,7 +644,6 @@ void MIXPAGE_ChangeTemplate(int full)
 void MIXPAGE_EditMixers(int dest)
 {
     mixmem->cur_template = MIXER_GetTemplate(dest);
-    PAGE_SetModal(1);
     MIXER_GetLimit(dest, &mixmem->limit);
     mixmem->channel = (u8)dest;
     mixmem->num_complex_mixers = 1;

@@ -23,7 +23,7 @@ static u8 top_channel;  // scroll position kept while the page is away
 static u8 selectedIdx;  // selected cell on screen: entry * 2, + 1 for the template
 static s32 keyboard_result;
 
-static void draw_list(void);
+static u8 list_action_cb(u32 buttons, u8 flags, void *data);
 
 // List index to destination: the used output channels, then the virtual channels.
 static int dest_of(int index)
@@ -110,7 +110,6 @@ static void virtname_done_cb(struct GuiObject *obj, void *data)
 {
     (void)data;
     GUI_RemoveObj(obj);
-    PAGE_SetModal(0);
     int v = mixmem->channel - NUM_OUT_CHANNELS;
     if (keyboard_result == 1)
         snprintf(Model.virtname[v], sizeof(Model.virtname[v]), "%.9s", ini_trim_value(mixmem->tmpstr));
@@ -123,8 +122,7 @@ static void virtname_press_cb(struct GuiObject *obj, const void *data)
     int dest = (int)(uintptr_t)data;
     int v = dest - NUM_OUT_CHANNELS;
     mixmem->channel = (u8)dest;
-    PAGE_SetModal(1);
-    PAGE_RemoveAllObjects();
+    PAGE_NewScreen(NULL, 1, NULL);  // the keyboard takes the keys
     if (Model.virtname[v][0])
         snprintf(mixmem->tmpstr, sizeof(mixmem->tmpstr), "%s", Model.virtname[v]);
     else
@@ -180,8 +178,7 @@ static void select_cell(void)
 
 static void draw_list(void)
 {
-    PAGE_RemoveAllObjects();
-    PAGE_ShowHeader("Mixer");
+    PAGE_NewScreen(list_action_cb, 0, "Mixer");
     for (int e = 0; e < mixmem->entries_per_page; e++)
         draw_entry(e, mixmem->top_channel + e);
     GUI_CreateScrollbar(&objs->scrollbar, 124, 12, 52, (u8)(Model.num_channels + NUM_VIRT_CHANNELS), NULL, NULL, NULL);
@@ -263,11 +260,9 @@ static u8 list_action_cb(u32 buttons, u8 flags, void *data)
 void PAGE_MixerInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
     memset(mixmem, 0, sizeof(*mixmem));
     mixmem->entries_per_page = MIXPAGE_ENTRIES;
     mixmem->max_scroll = (u8)(Model.num_channels + NUM_VIRT_CHANNELS - MIXPAGE_ENTRIES);
-    PAGE_SetActionCB(list_action_cb);
     mixmem->top_channel = top_channel > mixmem->max_scroll ? mixmem->max_scroll : top_channel;
     if (selectedIdx > 3)
         selectedIdx = 0;

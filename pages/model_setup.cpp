@@ -37,7 +37,6 @@
 enum { ROW_FILE, ROW_NAME, ROW_ICON, ROW_TYPE, ROW_TXPOWER, ROW_PPMIN, ROW_PROTOCOL,
        ROW_FIXEDID, ROW_CHANNELS, ROW_MIXERGUI };
 
-static u16 current_selected;  // row offset of the selected row, restored on rebuild
 static s32 callback_result;   // 1 when a keyboard closed with DONE
 
 static const char *const file_texts[] = {"Load...", "Copy To...", "Template..", "Reset"};
@@ -45,14 +44,6 @@ static const char *const type_texts[] = {"Heli", "Plane"};
 static const char *const ppmin_texts[] = {"None", "Channel", "Stick", "Extend"};
 
 static u8 subpage_cb(u32 buttons, u8 flags, void *data);
-
-// Remembers the selected row so that the page comes back to it.
-static void store_selection(void)
-{
-    struct GuiObject *sel = GUI_GetSelected();
-    if (sel && (sel->flags & OBJ_IN_SCROLLABLE) && GUI_FindScrollableParent(sel) == &objs->scrollable)
-        current_selected = (u16)GUI_ScrollableGetObjRowOffset(&objs->scrollable, sel);
-}
 
 static void redraw_row(int row, int col)
 {
@@ -103,8 +94,8 @@ static void file_press_cb(struct GuiObject *obj, void *data)
         GUI_RedrawAllObjects();
         return;
     }
-    store_selection();
-    MODELPage_ShowLoadSave(modelmem->file_state, PAGE_ModelInit);
+    PAGE_SaveRow();
+    MODELPage_ShowLoadSave(modelmem->file_state, PAGE_Reopen);
 }
 
 static void name_done_cb(struct GuiObject *obj, void *data)
@@ -117,16 +108,15 @@ static void name_done_cb(struct GuiObject *obj, void *data)
             snprintf(Model.name, sizeof(Model.name), "Model%d", Transmitter.current_model);
         CONFIG_SaveModelIfNeeded();
     }
-    PAGE_ModelInit(-1);
+    PAGE_Reopen(-1);
 }
 
 static void name_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
-    store_selection();
-    PAGE_SetModal(1);
-    PAGE_RemoveAllObjects();
+    PAGE_SaveRow();
+    PAGE_NewScreen(NULL, 1, NULL);  // the keyboard takes the keys
     snprintf(modelmem->text, sizeof(modelmem->text), "%s", Model.name);
     callback_result = 0;
     GUI_CreateKeyboard(&objs->keyboard, KEYBOARD_ALPHA, modelmem->text, NAME_KEYBOARD_MAX, name_done_cb,
@@ -153,8 +143,8 @@ static void icon_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
-    store_selection();
-    MODELPage_ShowLoadSave(LOADSAVE_ICON, PAGE_ModelInit);
+    PAGE_SaveRow();
+    MODELPage_ShowLoadSave(LOADSAVE_ICON, PAGE_Reopen);
 }
 
 static const char *type_val_cb(struct GuiObject *obj, int dir, void *data)
@@ -177,8 +167,7 @@ static void type_press_cb(struct GuiObject *obj, void *data)
     (void)data;
     if (Model.type != MODELTYPE_HELI)
         return;
-    store_selection();
-    PAGE_RemoveAllObjects();
+    PAGE_SaveRow();
     MODELPAGE_Config();
 }
 
@@ -225,8 +214,7 @@ static void ppmin_press_cb(struct GuiObject *obj, void *data)
     (void)data;
     if (Model.ppmin_mode == PPM_IN_OFF)
         return;
-    store_selection();
-    PAGE_RemoveAllObjects();
+    PAGE_SaveRow();
     MODELTRAIN_Config();
 }
 
@@ -275,8 +263,7 @@ static void protocol_press_cb(struct GuiObject *obj, void *data)
     (void)data;
     if (!has_options())
         return;
-    store_selection();
-    PAGE_RemoveAllObjects();
+    PAGE_SaveRow();
     MODELPROTO_Config();
 }
 
@@ -300,15 +287,14 @@ static void fixedid_done_cb(struct GuiObject *obj, void *data)
     if (callback_result == 1)
         Model.fixed_id = (u32)atoi(modelmem->fixed_id_text);
     GUI_RemoveObj(obj);
-    PAGE_ModelInit(-1);
+    PAGE_Reopen(-1);
 }
 
 static void fixedid_press_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
     (void)data;
-    store_selection();
-    PAGE_SetModal(1);
+    PAGE_SaveRow();
     if (Model.fixed_id == 0) {
         u32 id = PROTOCOL_CurrentID();
         if (id && id <= FIXED_ID_MAX)
@@ -316,7 +302,7 @@ static void fixedid_press_cb(struct GuiObject *obj, const void *data)
         else
             modelmem->fixed_id_text[0] = '\0';
     }
-    PAGE_RemoveAllObjects();
+    PAGE_NewScreen(NULL, 1, NULL);
     callback_result = 0;
     GUI_CreateKeyboard(&objs->keyboard, KEYBOARD_NUM, modelmem->fixed_id_text, FIXED_ID_MAX, fixedid_done_cb,
                        &callback_result);
@@ -430,28 +416,20 @@ static struct GuiObject *getobj_cb(int relrow, int col, void *data)
 void PAGE_ModelInit(int page)
 {
     (void)page;
-    PAGE_SetActionCB(PAGE_ExitToMenuCB);
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
     modelmem->file_state = 0;
     modelmem->last_txpower = (u8)Model.tx_power;
-    PAGE_ShowHeader("Model setup");
     if (Model.fixed_id == 0)
         snprintf(modelmem->fixed_id_text, sizeof(modelmem->fixed_id_text), "None");
     else
         snprintf(modelmem->fixed_id_text, sizeof(modelmem->fixed_id_text), "%u", (unsigned)(Model.fixed_id % 10000000));
     GUI_CreateScrollable(&objs->scrollable, 0, 13, LCD_WIDTH, 51, ROW_H, NUM_ROWS, row_cb, getobj_cb, NULL, NULL);
-    GUI_SetSelected(GUI_ShowScrollableRowOffset(&objs->scrollable, current_selected));
 }
 
 void MODELPAGE_Reset(void)
 {
-    current_selected = 0;
     callback_result = 0;
     LOADSAVE_Reset();
 }
-
-void PAGE_ModelExit(void) { store_selection(); }
 
 /* ---- sub-pages ---- */
 
@@ -461,18 +439,10 @@ static u8 subpage_cb(u32 buttons, u8 flags, void *data)
     if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
         return 1;
     if ((buttons & CHAN_ButtonMask(BUT_EXIT))) {
-        PAGE_ModelInit(-1);
+        PAGE_Reopen(-1);
         return 1;
     }
     return 0;
-}
-
-static void subpage_start(const char *title)
-{
-    PAGE_SetActionCB(subpage_cb);
-    PAGE_SetModal(1);
-    PAGE_RemoveAllObjects();
-    PAGE_ShowHeader(title);
 }
 
 static void sub_row(int k, int y, const char *label, void (*press)(struct GuiObject *, void *),
@@ -514,33 +484,42 @@ static void swashinv_press_cb(struct GuiObject *obj, void *data)
     GUI_Redraw(obj);
 }
 
-static const char *swashmix_cb(struct GuiObject *obj, int dir, void *data)
+// Plain numbers of Model on the sub-pages: the swash mixes (swashmix holds ail, ele, col),
+// then the PPM pulse widths in microseconds.
+#define MODEL_FIELD(f, w) (u16) offsetof(struct Model, f), w
+enum { MIX_ELE, MIX_AIL, MIX_COL, PPM_CENTER, PPM_DELTA };
+static const struct ValueRow model_rows[] = {
+    {MODEL_FIELD(swashmix[1], VW_U8), 0, 0, 100, 1, 5, VF_PLAIN},
+    {MODEL_FIELD(swashmix[0], VW_U8), 0, 0, 100, 1, 5, VF_PLAIN},
+    {MODEL_FIELD(swashmix[2], VW_U8), 0, 0, 100, 1, 5, VF_PLAIN},
+    {MODEL_FIELD(ppmin_centerpw, VW_U16), 0, 1000, 1800, 10, 50, VF_PLAIN},
+    {MODEL_FIELD(ppmin_deltapw, VW_U16), 0, 100, 700, 10, 50, VF_PLAIN},
+};
+
+static const char *model_value_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
-    u8 *mix = &Model.swashmix[(uintptr_t)data];
-    *mix = (u8)GUI_TextSelectHelper(*mix, 0, 100, (s8)dir, 1, 5, NULL);
-    snprintf(modelmem->text, sizeof(modelmem->text), "%d", *mix);
-    return modelmem->text;
+    const struct ValueRow *r = &model_rows[(uintptr_t)data];
+    VALROW_Step(r, &Model, dir);
+    return VALROW_Text(r, &Model, modelmem->text, sizeof(modelmem->text));
 }
 
 static u8 swash_row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     static const char *const labels[] = {"SwashType", "ELE Inv", "AIL Inv", "COL Inv", "ELE Mix", "AIL Mix", "COL Mix"};
-    static const u8 inv_bits[] = {0, 1, 2};
-    static const u8 mix_index[] = {1, 0, 2};  // swashmix holds ail, ele, col
     if (absrow == 0)
         sub_row(relrow, y, labels[0], NULL, swashtype_cb, NULL);
     else if (absrow <= 3)
-        sub_row(relrow, y, labels[absrow], swashinv_press_cb, swashinv_cb, (void *)(uintptr_t)inv_bits[absrow - 1]);
+        sub_row(relrow, y, labels[absrow], swashinv_press_cb, swashinv_cb, (void *)(uintptr_t)(absrow - 1));
     else
-        sub_row(relrow, y, labels[absrow], NULL, swashmix_cb, (void *)(uintptr_t)mix_index[absrow - 4]);
+        sub_row(relrow, y, labels[absrow], NULL, model_value_cb, (void *)(uintptr_t)(MIX_ELE + absrow - 4));
     return 1;
 }
 
 void MODELPAGE_Config(void)
 {
-    subpage_start(Model.type == MODELTYPE_HELI ? "Helicopter" : "Airplane");
+    PAGE_NewScreen(subpage_cb, 1, Model.type == MODELTYPE_HELI ? "Helicopter" : "Airplane");
     if (Model.type != MODELTYPE_HELI)
         return;
     GUI_CreateScrollable(&objs->scrollable, 0, 13, LCD_WIDTH, 51, ROW_H, 7, swash_row_cb, sub_getobj_cb, NULL, NULL);
@@ -574,7 +553,7 @@ static u8 option_row_cb(int absrow, int relrow, int y, void *data)
 
 void MODELPROTO_Config(void)
 {
-    subpage_start(ProtocolNames[Model.protocol]);
+    PAGE_NewScreen(subpage_cb, 1, ProtocolNames[Model.protocol]);
     int n = PROTOCOL_NumOptions(PROTOCOL_GetOptions());
     if (n == 0)
         return;
@@ -583,21 +562,6 @@ void MODELPROTO_Config(void)
 }
 
 // PPM input.
-
-// The pulse widths, in microseconds.
-enum { PPM_CENTER, PPM_DELTA };
-static const struct ValueRow ppm_rows[] = {
-    {(u16)offsetof(struct Model, ppmin_centerpw), VW_U16, 0, 1000, 1800, 10, 50, VF_PLAIN},
-    {(u16)offsetof(struct Model, ppmin_deltapw), VW_U16, 0, 100, 700, 10, 50, VF_PLAIN},
-};
-
-static const char *pulse_width_cb(struct GuiObject *obj, int dir, void *data)
-{
-    (void)obj;
-    const struct ValueRow *r = &ppm_rows[(uintptr_t)data];
-    VALROW_Step(r, &Model, dir);
-    return VALROW_Text(r, &Model, modelmem->text, sizeof(modelmem->text));
-}
 
 static const char *trainer_sw_cb(struct GuiObject *obj, int dir, void *data)
 {
@@ -655,9 +619,9 @@ static u8 train_row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     if (absrow == 0) {
-        sub_row(relrow, y, "Center PW", NULL, pulse_width_cb, (void *)PPM_CENTER);
+        sub_row(relrow, y, "Center PW", NULL, model_value_cb, (void *)PPM_CENTER);
     } else if (absrow == 1) {
-        sub_row(relrow, y, "Delta PW", NULL, pulse_width_cb, (void *)PPM_DELTA);
+        sub_row(relrow, y, "Delta PW", NULL, model_value_cb, (void *)PPM_DELTA);
     } else if (absrow == 2) {
         if (Model.ppmin_mode == PPM_IN_TRAIN1)
             sub_row(relrow, y, "Trainer Sw", trainer_sw_press_cb, trainer_sw_cb, NULL);
@@ -673,7 +637,7 @@ static u8 train_row_cb(int absrow, int relrow, int y, void *data)
 void MODELTRAIN_Config(void)
 {
     static const char *const titles[] = {"", "Trainer Cfg (Channel)", "Trainer Cfg (Stick)", "PPMIn Cfg (Extend)"};
-    subpage_start(titles[Model.ppmin_mode]);
+    PAGE_NewScreen(subpage_cb, 1, titles[Model.ppmin_mode]);
     u8 rows = Model.ppmin_mode == PPM_IN_SOURCE ? 3 : 3 + MAX_PPM_IN_CHANNELS;
     GUI_CreateScrollable(&objs->scrollable, 0, 13, LCD_WIDTH, 51, ROW_H, rows, train_row_cb, sub_getobj_cb, NULL, NULL);
     GUI_SetSelected(GUI_ShowScrollableRowOffset(&objs->scrollable, 0));

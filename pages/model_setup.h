@@ -25,9 +25,8 @@ struct model_page {
 };
 
 void PAGE_ModelInit(int page);
-void PAGE_ModelExit(void);
 void MODELPAGE_Config(void);   // helicopter swash sub-page
 void MODELPROTO_Config(void);  // protocol options sub-page
 void MODELTRAIN_Config(void);  // PPM input sub-page
-// For tests: forget the remembered row and the chooser's mode.
+// For tests: forget the keyboard's result and the chooser's mode.
 void MODELPAGE_Reset(void);

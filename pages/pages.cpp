@@ -5,7 +5,6 @@
 #include "core/model.h"
 #include "mixer/mixer_config.h"
 #include "protocol/protocol.h"
-#include "services/music.h"
 #include "core/version.h"
 #include "core/console.h"
 #include <stdio.h>
@@ -15,30 +14,32 @@ struct gui_objs_t gui_objs;
 union pagemem_t pagemem;
 
 const struct page pages[PAGEID_LAST] = {
-    // Pages that rebuild themselves from inside (sub-pages, editors) set up on their own.
-    {PAGE_MainInit, PAGE_MainEvent, NULL, "Main page", NULL, NULL, NULL},
+    // Pages that rebuild themselves from inside (Mixer, Main page config) set up on their own.
+    {PAGE_MainInit, PAGE_MainEvent, NULL, "Main page", PAGE_MainAction, NULL, NULL},
     {PAGE_MenuInit, NULL, PAGE_MenuExit, "", PAGE_MenuAction, NULL, NULL},
     {PAGE_ReverseInit, NULL, NULL, "Reverse", PAGE_ExitToMenuCB, "Reverse", NULL},
-    {PAGE_DrExpInit, PAGE_CurvesEvent, NULL, "D/R & Exp", NULL, NULL, NULL},
+    {PAGE_DrExpInit, PAGE_CurvesEvent, NULL, "D/R & Exp", PAGE_ExitToMenuCB, NULL, NULL},
     {PAGE_SubtrimInit, NULL, NULL, "Subtrim", PAGE_ExitToMenuCB, "Sub-trim", NULL},
     {PAGE_TravelAdjInit, NULL, NULL, "Travel adjust", PAGE_ExitToMenuCB, "",
      &gui_objs.u.stdtravel.scrollable},
-    {PAGE_ThroCurvesInit, PAGE_CurvesEvent, NULL, "Throttle curves", NULL, NULL, NULL},
-    {PAGE_PitCurvesInit, PAGE_CurvesEvent, NULL, "Pitch curves", NULL, NULL, NULL},
+    // the curve pages' header only above a group that fits its switch
+    {PAGE_ThroCurvesInit, PAGE_CurvesEvent, NULL, "Throttle curves", PAGE_ExitToMenuCB, NULL, NULL},
+    {PAGE_PitCurvesInit, PAGE_CurvesEvent, NULL, "Pitch curves", PAGE_ExitToMenuCB, NULL, NULL},
     {PAGE_ThroHoldInit, NULL, NULL, "Throttle hold", PAGE_ExitToMenuCB, "Throttle hold", NULL},
-    {PAGE_GyroSenseInit, NULL, NULL, "Gyro sense", NULL, NULL, NULL},
+    {PAGE_GyroSenseInit, NULL, NULL, "Gyro sense", PAGE_ExitToMenuCB, NULL, NULL},
     {PAGE_SwashInit, NULL, NULL, "Swash", PAGE_ExitToMenuCB, "SwashType", NULL},
     {PAGE_FailSafeInit, NULL, NULL, "Fail-safe", PAGE_ExitToMenuCB, "Fail-safe", NULL},
     {PAGE_SwitchAssignInit, NULL, NULL, "Switch assignment", PAGE_SwitchAssignAction,
      "Press ENT to change", NULL},
     {PAGE_MixerInit, PAGE_MixerEvent, NULL, "Mixer", NULL, NULL, NULL},
-    {PAGE_ModelInit, NULL, PAGE_ModelExit, "Model setup", NULL, NULL, NULL},
+    {PAGE_ModelInit, NULL, NULL, "Model setup", PAGE_ExitToMenuCB, "Model setup",
+     &gui_objs.u.modelpage.scrollable},
     {PAGE_TimerInit, PAGE_TimerEvent, NULL, "Timers", PAGE_TimerAction, "Timers",
      &gui_objs.u.timer.scrollable},
     // the header only above the list: without telemetry the page is a message
     {PAGE_TelemconfigInit, NULL, NULL, "Telemetry config", PAGE_TelemconfigAction, NULL,
      &gui_objs.u.telemconfig.scrollable},
-    {PAGE_TrimInit, NULL, PAGE_TrimExit, "Trims", NULL, NULL, NULL},
+    {PAGE_TrimInit, NULL, NULL, "Trims", PAGE_ExitToMenuCB, "Input", &gui_objs.u.trim.scrollable},
     {PAGE_MainLayoutInit, NULL, PAGE_MainLayoutExit, "Main page config", NULL, NULL, NULL},
     {PAGE_TxConfigureInit, PAGE_TxConfigureEvent, NULL, "Transmitter config", PAGE_ExitToMenuCB,
      "Configure", NULL},
@@ -102,15 +103,34 @@ void PAGE_ChangeByID(enum PageID id, int argument)
         quick_page_enabled = 1;
     else if (pages[id].init == PAGE_MenuInit)
         quick_page_enabled = 0;
+    PAGE_Reopen(argument);
+}
+
+void PAGE_NewScreen(ButtonCallback action, int modal_screen, const char *title)
+{
+    ActionCB = action;
+    modal = (u8)modal_screen;
     PAGE_RemoveAllObjects();
+    if (title)
+        PAGE_ShowHeader(title);
+}
+
+void PAGE_Reopen(int argument)
+{
+    u8 id = cur_page;
     const struct page *p = &pages[id];
-    ActionCB = p->action;
-    if (p->title)
-        PAGE_ShowHeader(p->title);
+    PAGE_NewScreen(p->action, 0, p->title);
     p->init(argument);
     // the splash page may have passed straight on to the main page
     if (p->remember && cur_page == id && (p->remember->header.flags & OBJ_IN_USE))
         GUI_SetSelected(GUI_ShowScrollableRowOffset(p->remember, remembered_row[id]));
+}
+
+void PAGE_SaveRow(void)
+{
+    struct guiScrollable *list = pages[cur_page].remember;
+    if (list && (list->header.flags & OBJ_IN_USE))
+        remembered_row[cur_page] = (u16)GUI_ScrollableGetObjRowOffset(list, GUI_GetSelected());
 }
 
 void PAGE_Event(void)
@@ -121,9 +141,7 @@ void PAGE_Event(void)
 
 void PAGE_Exit(void)
 {
-    struct guiScrollable *list = pages[cur_page].remember;
-    if (list && (list->header.flags & OBJ_IN_USE))
-        remembered_row[cur_page] = (u16)GUI_ScrollableGetObjRowOffset(list, GUI_GetSelected());
+    PAGE_SaveRow();
     if (pages[cur_page].exit)
         pages[cur_page].exit();
 }
@@ -246,16 +264,6 @@ int PAGE_TelemStateCheck(char *str, int size)
     return 1;
 }
 
-void PAGE_SaveMixerSetup(u8 channel, const struct Limit *limit, u8 tmpl,
-                         struct Mixer *mixers, int num_mixers)
-{
-    MIXER_SetLimit(channel, limit);
-    MIXER_SetTemplate(channel, tmpl);
-    MIXER_SetMixers(mixers, num_mixers);
-    MUSIC_Play(MUSIC_SAVING);
-    BUTTON_InterruptLongPress();
-}
-
 // Text of a label or button, or NULL.
 static const char *object_text(struct GuiObject *obj)
 {
@@ -305,7 +313,6 @@ void PAGE_Reset(void)
     MODELPAGE_Reset();
     MIXPAGE_Reset();
     TXCONFIG_Reset();
-    TRIMPAGE_Reset();
     TELEMPAGE_Reset();
     LAYOUTPAGE_Reset();
     STDPAGE_Reset();

@@ -122,6 +122,14 @@ void PAGE_ShowHeader(const char *title);
 void PAGE_ShowHeaderWithHeight(const char *title, u8 font, u8 width, u8 height);
 // Removes every object, clears gui_objs and ends a long press in progress.
 void PAGE_RemoveAllObjects(void);
+// A new screen of the current page: its button handler, whether it refuses page changes,
+// no objects, and the title unless NULL. Editors and sub-screens open this way.
+void PAGE_NewScreen(ButtonCallback action, int modal, const char *title);
+// The current page built again as entering it builds it (table handler and title, the
+// remembered row), without its exit: how its sub-screens come back to it.
+void PAGE_Reopen(int argument);
+// Keeps the row of the current page's remembered list before a sub-screen replaces it.
+void PAGE_SaveRow(void);
 // Long Up / Down cycles the quick pages (true when consumed).
 u8 PAGE_QuickPage(u32 buttons, u8 flags, void *data);
 void PAGE_ChangeQuick(int direction);
@@ -136,10 +144,6 @@ u8 PAGE_Started(void);
 const char *PAGE_ShownName(void);
 // Telemetry availability: false with the reason written into str (at least 32 bytes).
 int PAGE_TelemStateCheck(char *str, int size);
-// Stores an edited destination's limit, template and mixers, plays the saving sound and
-// ends the long press (the mixer editor's long Enter).
-void PAGE_SaveMixerSetup(u8 channel, const struct Limit *limit, u8 tmpl,
-                         struct Mixer *mixers, int num_mixers);
 
 // Menu page (page 1): argument -1 keeps the menu shown last, 0 the main menu, 1 the
 // model menu, 17 the transmitter menu.

@@ -41,10 +41,9 @@ static const char *text(const char *fmt, int v)
 
 static s16 clamp_x(s16 x) { return x > CHAN_MAX_VALUE ? CHAN_MAX_VALUE : x < -CHAN_MAX_VALUE ? -CHAN_MAX_VALUE : x; }
 
+// The page change gives the button handler; D/R & Exp also rebuilds itself for a new type.
 static void begin_page(void)
 {
-    PAGE_SetActionCB(PAGE_ExitToMenuCB);
-    PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
     memset(stdmem, 0, sizeof(*stdmem));
 }
@@ -343,8 +342,6 @@ static struct Mixer *drexp_mixer(int r)
     return r >= 0 && r < STD_GROUP ? stdmem->mixer_ptr[r] : NULL;
 }
 
-static void build_drexp(void);
-
 static const char *set_type_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
@@ -353,7 +350,7 @@ static const char *set_type_cb(struct GuiObject *obj, int dir, void *data)
     u8 changed;
     drexp_type = GUI_TextSelectHelper(drexp_type, 0, 2, (s8)dir, 1, 1, &changed);
     if (changed)
-        build_drexp();  // the type selector comes back in the same place, selected
+        PAGE_DrExpInit(0);  // the type selector comes back in the same place, selected
     return names[drexp_type];
 }
 
@@ -438,8 +435,9 @@ static u8 drexp_point_cb(s16 *x, s16 *y, u8 idx, void *data)
     return 1;
 }
 
-static void build_drexp(void)
+void PAGE_DrExpInit(int page)
 {
+    (void)page;
     struct stddrexp_obj *gui = &gui_objs.u.stddrexp;
     const struct StdMixerChannels *c = &mapped_std_channels;
     const u8 dests[3] = {c->aile, c->elev, c->rudd};
@@ -460,12 +458,6 @@ static void build_drexp(void)
     GUI_CreateXYGraph(&gui->graph, 77, 2, 50, 60, -CHAN_MAX_VALUE, -12500, CHAN_MAX_VALUE, 12500, 0, 0,
                       drexp_graph_cb, drexp_point_cb, NULL, NULL);
     GUI_Select1stSelectableObj();
-}
-
-void PAGE_DrExpInit(int page)
-{
-    (void)page;
-    build_drexp();
 }
 
 // ---- Gyro sense ----------------------------------------------------------------------

@@ -15,8 +15,6 @@ static struct trim_obj *const gp = &gui_objs.u.trim;
 static struct trimedit_obj *const egui = &gui_objs.u.trimedit;
 static struct trim_page *const tp = &pagemem.trim_page;
 
-static u16 current_selected;  // row offset of the list, restored on the next visit
-
 #define DEFAULT_STYLE (&Display.styles[STYLE_DEFAULT])
 #define STEP_ONOFF 191
 #define STEP_TOGGLE 192
@@ -91,7 +89,8 @@ static void show_editor(int i);
 
 static void list_input_press_cb(struct GuiObject *obj, const void *data)
 {
-    current_selected = GUI_ScrollableGetObjRowOffset(&gp->scrollable, obj);
+    (void)obj;
+    PAGE_SaveRow();
     show_editor((int)(intptr_t)data);
 }
 
@@ -115,29 +114,14 @@ static struct GuiObject *list_getobj_cb(int relrow, int col, void *data)
     return col == 0 ? (struct GuiObject *)&gp->src[relrow] : (struct GuiObject *)&gp->step[relrow];
 }
 
-static void show_list(void)
+// The page change and the editor's return give the header and the remembered row.
+void PAGE_TrimInit(int page)
 {
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(PAGE_ExitToMenuCB);
-    PAGE_RemoveAllObjects();
-    PAGE_ShowHeader("Input");
+    (void)page;
     GUI_CreateLabelBox(&gp->step_caption, 40, 0, 30, 12, caption_style(), NULL, NULL, "Step");
     GUI_CreateLabelBox(&gp->pos_caption, 80, 0, 30, 12, caption_style(), NULL, NULL, "Trim +");
     GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 51, 13, NUM_TRIMS, list_row_cb,
                          list_getobj_cb, NULL, NULL);
-    GUI_SetSelected(GUI_ShowScrollableRowOffset(&gp->scrollable, current_selected));
-}
-
-void PAGE_TrimInit(int page)
-{
-    (void)page;
-    show_list();
-}
-
-void PAGE_TrimExit(void)
-{
-    if (!tp->editing)
-        current_selected = GUI_ScrollableGetObjRowOffset(&gp->scrollable, GUI_GetSelected());
 }
 
 // --- editor ---
@@ -218,12 +202,6 @@ static struct GuiObject *edit_getobj_cb(int relrow, int col, void *data)
     return (struct GuiObject *)&egui->value[relrow];
 }
 
-static void back_to_list(void)
-{
-    tp->editing = 0;
-    show_list();
-}
-
 static void save_cb(struct GuiObject *obj, const void *data)
 {
     (void)obj;
@@ -234,7 +212,7 @@ static void save_cb(struct GuiObject *obj, const void *data)
     t->neg = tp->neg;
     t->sw = tp->sw;
     MIXER_RegisterTrimButtons();
-    back_to_list();
+    PAGE_Reopen(0);
 }
 
 static u8 edit_action_cb(u32 button, u8 flags, void *data)
@@ -243,7 +221,7 @@ static u8 edit_action_cb(u32 button, u8 flags, void *data)
     if (flags & BUTTON_RELEASE)
         return 1;
     if (button & CHAN_ButtonMask(BUT_EXIT)) {
-        back_to_list();  // the working copy is dropped; a changed step stays
+        PAGE_Reopen(0);  // the working copy is dropped; a changed step stays
         return 1;
     }
     return 0;
@@ -252,20 +230,14 @@ static u8 edit_action_cb(u32 button, u8 flags, void *data)
 static void show_editor(int i)
 {
     const struct Trim *t = &Model.trims[i];
-    tp->editing = 1;
     tp->index = (u8)i;
     tp->src = t->src;
     tp->pos = t->pos;
     tp->neg = t->neg;
     tp->sw = t->sw;
-    PAGE_RemoveAllObjects();
-    PAGE_SetModal(1);
-    PAGE_SetActionCB(edit_action_cb);
-    PAGE_ShowHeader("");
+    PAGE_NewScreen(edit_action_cb, 1, "");
     GUI_CreateButtonPlateText(&egui->save, 77, 0, 50, 12, DEFAULT_STYLE, NULL, 0, save_cb, "Save");
     GUI_CreateScrollable(&egui->scrollable, 0, 13, 128, 51, 13, EDIT_ROWS, edit_row_cb,
                          edit_getobj_cb, NULL, NULL);
     GUI_SetSelected((struct GuiObject *)&egui->value[0]);
 }
-
-void TRIMPAGE_Reset(void) { current_selected = 0; }

@@ -21,13 +21,9 @@ struct trimedit_obj {
 };
 
 struct trim_page {
-    u8 editing;  // the editor is open
     u8 index;    // trim being edited
     u8 src, pos, neg, sw;  // working copy, written by Save
     char str[TRIM_TEXT_LEN];
 };
 
 void PAGE_TrimInit(int page);
-void PAGE_TrimExit(void);
-// Tests: forget the file-scope state, as at start-up.
-void TRIMPAGE_Reset(void);

@@ -49,7 +49,7 @@ TEST_F(MainPage, CountdownSwitchesToTheNegativeStyleTheMomentItPassesZero)
     Model.timer[0].timer = 2;
     Element(0, ELEM_SMALLBOX, 1, 40, 30);
     TIMER_Init();
-    PAGE_MainInit(0);
+    PAGE_ChangeByID(PAGEID_MAIN, 0);
     TIMER_StartStop(0);
     ASSERT_FALSE(Negative(0));
     bool seen_one_second = false;
@@ -80,7 +80,7 @@ TEST_F(MainPage, TelemetryBoxUnderAlarmIsNegativeUntilTheAlarmEndsAndTheValueCha
             t->Pass();
         }
     };
-    PAGE_MainInit(0);
+    PAGE_ChangeByID(PAGEID_MAIN, 0);
     feed(80, 3, this);
     EXPECT_FALSE(Negative(0));
     feed(120, 40, this);
@@ -95,7 +95,7 @@ TEST_F(MainPage, TelemetryBoxUnderAlarmIsNegativeUntilTheAlarmEndsAndTheValueCha
 TEST_F(MainPage, TelemetryBoxWithoutRecentTelemetryIsNegative)
 {
     Element(0, ELEM_SMALLBOX, 5, 40, 30);
-    PAGE_MainInit(0);
+    PAGE_ChangeByID(PAGEID_MAIN, 0);
     Pass();
     EXPECT_TRUE(Negative(0));
 }
@@ -113,7 +113,7 @@ TEST_F(MainPage, TogglesFollowTheirSwitchOrStick)
         {-10000, 10000, 0, true, 3},
         {-10000, 10000, 1, true, 4},
     };
-    PAGE_MainInit(0);
+    PAGE_ChangeByID(PAGEID_MAIN, 0);
     for (const Case &c : cases) {
         raw[SRC_SWITCH1] = c.hold0;
         raw[SRC_SWITCH1 + 1] = c.hold1;
@@ -141,7 +141,7 @@ TEST_F(MainPage, VoltageShowsOnlyRealChangesAndNothingAtOrBelowOneVolt)
     Transmitter.batt_alarm = 0;
     for (const Case &c : cases) {
         EMU_SetBatteryVoltage(c.start);
-        PAGE_MainInit(0);
+        PAGE_ChangeByID(PAGEID_MAIN, 0);
         EMU_SetBatteryVoltage(c.next);
         for (int i = 0; i < 21; i++)
             Pass();  // past the two-second scan
@@ -153,7 +153,7 @@ TEST_F(MainPage, VoltageBelowTheAlarmLevelBlinks)
 {
     Transmitter.batt_alarm = 4100;
     EMU_SetBatteryVoltage(4000);
-    PAGE_MainInit(0);
+    PAGE_ChangeByID(PAGEID_MAIN, 0);
     EXPECT_NE(obj->battery.desc.style, LABEL_BLINK);
     for (int i = 0; i < 21; i++)
         Pass();

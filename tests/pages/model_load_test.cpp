@@ -205,7 +205,7 @@ TEST_F(LoadSave, EmptyOrLongNamedFoldersListNothingAndTakeNoEnter)
     EXPECT_EQ(PAGE_GetModal(), 0);
 
     remove_dir_files("layout");  // the layout chooser then lists the models alone
-    MODELPage_ShowLoadSave(LOADSAVE_LAYOUT, PAGE_ModelInit);
+    MODELPage_ShowLoadSave(LOADSAVE_LAYOUT, PAGE_Reopen);
     pass();
     EXPECT_EQ(entries(), (std::vector<std::string>{"1: Trainer(M)", "2: Heli DSMX(M)", "3: Quad(M)"}));
     tap(BUT_EXIT);
@@ -278,7 +278,7 @@ TEST_F(LoadSave, ShippedFilesOpenEveryPageQuietly)
     auto visit_all = [this] {
         PAGE_ChangeByID(PAGEID_MODELCFG, -1);
         for (int mode = LOADSAVE_LOAD; mode <= LOADSAVE_LAYOUT; mode++) {
-            MODELPage_ShowLoadSave(mode, PAGE_ModelInit);
+            MODELPage_ShowLoadSave(mode, PAGE_Reopen);
             pass();
             tap(BUT_EXIT);
         }

@@ -280,6 +280,26 @@ TEST_F(ModelSetup, FixedIdKeyboardStartsFromTheCurrentIdentifier)
     EXPECT_STREQ(selected_text(), "None");
 }
 
+TEST_F(ModelSetup, ComesBackToTheRowOfAChooserAndOfTheLastVisit)
+{
+    open(1);
+    down(ICON);
+    tap(BUT_ENTER);  // the picture chooser
+    pass();
+    ASSERT_EQ(PAGE_GetModal(), 1);
+    tap(BUT_EXIT);
+    pass();
+    EXPECT_STREQ(selected_text(), "Default") << "back on the Icon row";
+    down(CHANNELS - ICON);  // below the first screen
+    ASSERT_STREQ(selected_text(), "6");
+    tap(BUT_EXIT);
+    ASSERT_EQ(PAGE_GetID(), PAGEID_MENU);
+    PAGE_ChangeByID(PAGEID_MODELCFG, -1);
+    pass();
+    EXPECT_STREQ(selected_text(), "6");
+    EXPECT_GT(GUI_ScrollableCurrentRow(&gui_objs.u.modelpage.scrollable), 0) << "still scrolled";
+}
+
 TEST_F(ModelSetup, LongNameIsCutToTheButton)
 {
     open(1);
