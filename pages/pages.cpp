@@ -34,10 +34,10 @@ const struct page pages[PAGEID_LAST] = {
     {PAGE_MixerInit, PAGE_MixerEvent, NULL, "Mixer", NULL, NULL, NULL},
     {PAGE_ModelInit, NULL, NULL, "Model setup", PAGE_ExitToMenuCB, "Model setup",
      &gui_objs.u.modelpage.scrollable},
-    {PAGE_TimerInit, PAGE_TimerEvent, NULL, "Timers", PAGE_TimerAction, "Timers",
+    {PAGE_TimerInit, PAGE_TimerEvent, NULL, "Timers", PAGE_ExitToMenuCB, "Timers",
      &gui_objs.u.timer.scrollable},
     // the header only above the list: without telemetry the page is a message
-    {PAGE_TelemconfigInit, NULL, NULL, "Telemetry config", PAGE_TelemconfigAction, NULL,
+    {PAGE_TelemconfigInit, NULL, NULL, "Telemetry config", PAGE_ExitToMenuCB, NULL,
      &gui_objs.u.telemconfig.scrollable},
     {PAGE_TrimInit, NULL, NULL, "Trims", PAGE_ExitToMenuCB, "Input", &gui_objs.u.trim.scrollable},
     {PAGE_MainLayoutInit, NULL, PAGE_MainLayoutExit, "Main page config", NULL, NULL, NULL},

@@ -18,11 +18,6 @@ static struct telemtest_page *const tp = &pagemem.telemtest_page;
 enum { SUB_VALUES = 0, SUB_GPS, SUB_UNAVAILABLE };
 static int current_page;  // SUB_*: the monitor's sub-page
 
-static u8 exit_pressed(u32 button, u8 flags)
-{
-    return (flags & (BUTTON_PRESS | BUTTON_LONGPRESS)) && (button & CHAN_ButtonMask(BUT_EXIT));
-}
-
 // The message label of a page without telemetry; false when telemetry is unavailable.
 static u8 check_telemetry(struct guiLabel *label, char *buffer)
 {
@@ -110,16 +105,6 @@ static struct GuiObject *alarm_getobj_cb(int relrow, int col, void *data)
     case 1: return (struct GuiObject *)&cgui->compare[relrow];
     default: return (struct GuiObject *)&cgui->threshold[relrow];
     }
-}
-
-u8 PAGE_TelemconfigAction(u32 button, u8 flags, void *data)
-{
-    (void)data;
-    if (exit_pressed(button, flags)) {
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-        return 1;
-    }
-    return 0;
 }
 
 void PAGE_TelemconfigInit(int page)
@@ -294,13 +279,13 @@ static void show_page(void)
 u8 PAGE_TelemtestAction(u32 button, u8 flags, void *data)
 {
     (void)data;
-    if (exit_pressed(button, flags)) {
+    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
+        return 0;
+    if (button & CHAN_ButtonMask(BUT_EXIT)) {
         labelDesc.font = Display.styles[STYLE_DEFAULT].font;
         PAGE_ChangeByID(PAGEID_MENU, -1);
         return 1;
     }
-    if (current_page == SUB_UNAVAILABLE || !(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
-        return 0;
     if ((current_page == SUB_VALUES && (button & CHAN_ButtonMask(BUT_RIGHT))) ||
         (current_page == SUB_GPS && (button & CHAN_ButtonMask(BUT_LEFT)))) {
         current_page = current_page == SUB_VALUES ? SUB_GPS : SUB_VALUES;

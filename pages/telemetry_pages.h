@@ -33,7 +33,6 @@ struct telemtest_page {
 };
 
 void PAGE_TelemconfigInit(int page);
-u8 PAGE_TelemconfigAction(u32 button, u8 flags, void *data);
 void PAGE_TelemtestInit(int page);
 u8 PAGE_TelemtestAction(u32 button, u8 flags, void *data);
 void PAGE_TelemtestEvent(void);

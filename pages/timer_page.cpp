@@ -6,7 +6,6 @@
 #include "core/model.h"
 #include "mixer/inputs.h"
 #include "mixer/stdmixer.h"
-#include "services/buttons.h"
 #include "services/timer.h"
 #include "pages/dialogs.h"
 #include "pages/value_rows.h"
@@ -215,16 +214,6 @@ static struct GuiObject *getobj_cb(int relrow, int col, void *data)
         col += n;
     // Hidden controls are skipped by the caller, which tries the next column.
     return col >= 0 && col < n ? objs[col] : NULL;
-}
-
-u8 PAGE_TimerAction(u32 button, u8 flags, void *data)
-{
-    (void)data;
-    if ((flags & (BUTTON_PRESS | BUTTON_LONGPRESS)) && (button & CHAN_ButtonMask(BUT_EXIT))) {
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-        return 1;
-    }
-    return 0;
 }
 
 void PAGE_TimerInit(int page)
