@@ -188,6 +188,14 @@ void PAGE_ShowHeader(const char *title)
     PAGE_ShowHeaderWithHeight(title, Display.styles[STYLE_DEFAULT].font, LCD_WIDTH, 12);
 }
 
+const struct LabelDesc *PAGE_CaptionStyle(void)
+{
+    static struct LabelDesc desc;
+    desc = Display.styles[STYLE_DEFAULT];
+    desc.style = LABEL_LEFT;
+    return &desc;
+}
+
 void PAGE_RemoveAllObjects(void)
 {
     if (GUI_IsEmpty())

@@ -18,15 +18,6 @@ static struct timer_page *const tp = &pagemem.timer_page;
 
 #define DEFAULT_STYLE (&Display.styles[STYLE_DEFAULT])
 
-// Captions stand left in their 12-pixel row, centred up and down like the values beside them.
-static const struct LabelDesc *caption_style(void)
-{
-    static struct LabelDesc desc;
-    desc = Display.styles[STYLE_DEFAULT];
-    desc.style = LABEL_LEFT;
-    return &desc;
-}
-
 static const char *const type_names[TIMER_LAST] = {"stopwatch", "stop-prop", "countdown",
                                                     "cntdn-prop", "permanent"};
 
@@ -180,23 +171,23 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     (void)data;
     void *idx = (void *)(intptr_t)absrow;
     int standard = Model.mixer_mode == MIXER_STANDARD;
-    GUI_CreateLabelBox(&gp->timer_label, 0, y, 55, 12, caption_style(), timer_caption_cb, NULL, idx);
+    const struct LabelDesc *caption = PAGE_CaptionStyle();
+    GUI_CreateLabelBox(&gp->timer_label, 0, y, 55, 12, caption, timer_caption_cb, NULL, idx);
     GUI_CreateTextSelectPlate(&gp->type, 55, y, 65, 12, DEFAULT_STYLE, type_press_cb, type_cb, idx);
     y += 13;
     // 55 wide, not sized to the text: "Switch" must cover a longer "Control".
-    GUI_CreateLabelBox(&gp->switch_label, 0, y, 55, 12, caption_style(), switch_caption_cb,
-                       NULL, idx);
+    GUI_CreateLabelBox(&gp->switch_label, 0, y, 55, 12, caption, switch_caption_cb, NULL, idx);
     GUI_CreateTextSelectPlate(&gp->src, 55, y, 65, 12, DEFAULT_STYLE, src_press_cb, src_cb, idx);
     y += 13;
-    GUI_CreateLabelBox(&gp->resetsrc_label, 0, y, 55, 12, caption_style(), NULL, NULL, "Reset sw");
+    GUI_CreateLabelBox(&gp->resetsrc_label, 0, y, 55, 12, caption, NULL, NULL, "Reset sw");
     GUI_CreateTextSelectPlate(&gp->resetsrc, 55, y, 65, 12, DEFAULT_STYLE, resetsrc_press_cb,
                               resetsrc_cb, idx);
-    GUI_CreateLabelBox(&gp->reset_label, 0, y, 55, 12, caption_style(), NULL, NULL, "Reset");
+    GUI_CreateLabelBox(&gp->reset_label, 0, y, 55, 12, caption, NULL, NULL, "Reset");
     GUI_CreateButtonPlateText(&gp->reset, 55, y, 55, 12, DEFAULT_STYLE, reset_text_cb, 0,
                               reset_press_cb, idx);
     if (!standard)
         y += 13;
-    GUI_CreateLabelBox(&gp->start_label, 0, y, 50, 12, caption_style(), NULL, NULL, "Start");
+    GUI_CreateLabelBox(&gp->start_label, 0, y, 50, 12, caption, NULL, NULL, "Start");
     GUI_CreateTextSelectPlate(&gp->start, 55, y, 65, 12, DEFAULT_STYLE, NULL, start_cb, idx);
     tp->shown_val = Model.timer[absrow].val / 1000;
     return update_countdown(absrow);

@@ -26,15 +26,6 @@ static u8 mem;                // the volume last announced
 
 #define DEFAULT_STYLE (&Display.styles[STYLE_DEFAULT])
 
-// Captions stand left in their 12-pixel row, centred up and down like the values beside them.
-static const struct LabelDesc *caption_style(void)
-{
-    static struct LabelDesc desc;
-    desc = Display.styles[STYLE_DEFAULT];
-    desc.style = LABEL_LEFT;
-    return &desc;
-}
-
 enum { ROW_MODE, ROW_STICKS, ROW_VOLUME, ROW_VIBRATION, ROW_PWRON, ROW_BATT, ROW_INTVL,
        ROW_PWRDN, ROW_BACKLIGHT, ROW_CONTRAST, ROW_DIM_TIME, ROW_DIM_TARGET, ROW_PREALERT,
        ROW_PREALERT_INTVL, ROW_TIMEUP_INTVL, ROW_TEMP, ROW_LENGTH, NUM_ROWS };
@@ -151,7 +142,8 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
         x = 78, w = 45;
     else if (absrow == ROW_PREALERT_INTVL || absrow == ROW_TIMEUP_INTVL)
         x = 83, w = 40;
-    GUI_CreateLabelBox(&gp->label[relrow], 0, y, x - 1, 12, caption_style(), NULL, NULL, r->label);
+    GUI_CreateLabelBox(&gp->label[relrow], 0, y, x - 1, 12, PAGE_CaptionStyle(), NULL, NULL,
+                       r->label);
     if (absrow == ROW_STICKS) {
         GUI_CreateButtonPlateText(&gp->value[relrow].but, x, y, w, 12, DEFAULT_STYLE, NULL, 0,
                                   calibrate_press_cb, "Calibrate");
