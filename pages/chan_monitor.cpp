@@ -62,14 +62,6 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     return 0;
 }
 
-static struct GuiObject *getobj_cb(int relrow, int col, void *data)
-{
-    (void)relrow;
-    (void)col;
-    (void)data;
-    return NULL;
-}
-
 static void show_bar_page(int n)
 {
     cp->num_bars = (u8)n;
@@ -79,7 +71,7 @@ static void show_bar_page(int n)
                        cp->type == VIEW_INPUTS ? "Stick input" : "Channel output");
     GUI_CreateRect(&gp->line, 0, 12, 128, 1, &labelDesc);
     GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 47, cp->type == VIEW_INPUTS ? 17 : 12,
-                         (n + 1) / 2, row_cb, getobj_cb, NULL, NULL);
+                         (n + 1) / 2, row_cb, NULL, NULL, NULL);  // nothing to select
     GUI_CreateLabelBox(&gp->indicator, 118, 0, 10, 7, &Display.styles[STYLE_MICRO], NULL, NULL,
                        cp->type == VIEW_INPUTS ? "<-" : "->");
 }

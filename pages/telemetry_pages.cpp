@@ -247,14 +247,6 @@ static u8 monitor_row_cb(int absrow, int relrow, int y, void *data)
     return 0;
 }
 
-static struct GuiObject *monitor_getobj_cb(int relrow, int col, void *data)
-{
-    (void)relrow;
-    (void)col;
-    (void)data;
-    return NULL;
-}
-
 static void show_page(void)
 {
     const struct SubPage *p = sub_page();
@@ -272,7 +264,7 @@ static void show_page(void)
     }
     PAGE_ShowHeader("");
     GUI_CreateScrollable(&tgui->scrollable, 0, 13, 128, 51, p->row_height, p->rows,
-                         monitor_row_cb, monitor_getobj_cb, NULL, NULL);
+                         monitor_row_cb, NULL, NULL, NULL);  // nothing to select
     tp->last = Telemetry;
 }
 
