@@ -8,6 +8,7 @@
 #include "pages/pages.h"
 #include "pages/value_rows.h"
 #include "services/buttons.h"
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -21,15 +22,19 @@ enum { L_REVERSE, L_FAILSAFE, L_SAFETY, L_SAFEVAL, L_MIN, L_MAX, L_SCALE_POS, L_
 
 static struct Limit origin_limit;  // the values at opening, for Revert
 
-// Caption and, for a plain number, its row of LimitRows (-1: handled below).
+static const char *const reverse_names[] = {"Normal", "Reversed"};
+static const struct ValueRow reverse_row = {(u16)offsetof(struct Limit, flags), VW_U8, 0, 0, 1,
+                                            1, 1, VF_NAMES, 0, 1, CH_REVERSE, reverse_names};
+
+// Caption and, for a value row, its row (NULL: handled below).
 static const struct {
     const char *caption;
-    s8 limit_row;
+    const struct ValueRow *value;
 } rows[L_ROWS] = {
-    {"Reverse", -1},           {"Fail-safe", LIMIT_FAILSAFE}, {"Safety", -1},
-    {"Safe Val", LIMIT_SAFEVAL}, {"Min Limit", LIMIT_MIN},     {"Max Limit", LIMIT_MAX},
-    {"Scale+", LIMIT_SCALE},   {"Scale-", -1},                {"Subtrim", LIMIT_SUBTRIM},
-    {"Speed", LIMIT_SPEED},
+    {"Reverse", &reverse_row},   {"Fail-safe", &LimitRows[LIMIT_FAILSAFE]}, {"Safety", NULL},
+    {"Safe Val", &LimitRows[LIMIT_SAFEVAL]}, {"Min Limit", &LimitRows[LIMIT_MIN]},
+    {"Max Limit", &LimitRows[LIMIT_MAX]},    {"Scale+", &LimitRows[LIMIT_SCALE]},
+    {"Scale-", NULL}, {"Subtrim", &LimitRows[LIMIT_SUBTRIM]}, {"Speed", &LimitRows[LIMIT_SPEED]},
 };
 
 static struct GuiObject *visible_row(int row)
@@ -49,20 +54,6 @@ static void changed_limit(void)
 {
     mixmem->are_limits_changed = 1;
     MIXER_SetLimit(mixmem->channel, &mixmem->limit);
-}
-
-static const char *reverse_value(struct Limit *l, int dir)
-{
-    u8 rev = l->flags & CH_REVERSE;
-    if (dir > 0)
-        l->flags |= CH_REVERSE;
-    else if (dir < 0)
-        l->flags &= (u8)~CH_REVERSE;
-    if ((l->flags & CH_REVERSE) != rev) {
-        changed_limit();
-        GUI_Redraw((struct GuiObject *)&objs->title);
-    }
-    return l->flags & CH_REVERSE ? "Reversed" : "Normal";
 }
 
 static const char *safety_value(struct Limit *l, int dir)
@@ -103,7 +94,6 @@ static const char *limit_value_cb(struct GuiObject *obj, int dir, void *data)
     struct Limit *l = &mixmem->limit;
     int row = (int)(uintptr_t)data;
     switch (row) {
-    case L_REVERSE: return reverse_value(l, dir);
     case L_SAFETY: return safety_value(l, dir);
     case L_SCALE_NEG: return scale_neg_value(l, dir);
     case L_FAILSAFE:
@@ -115,9 +105,11 @@ static const char *limit_value_cb(struct GuiObject *obj, int dir, void *data)
             return "0";
         break;
     }
-    const struct ValueRow *r = &LimitRows[rows[row].limit_row];
+    const struct ValueRow *r = rows[row].value;
     if (VALROW_Step(r, l, dir)) {
         changed_limit();
+        if (row == L_REVERSE)  // the name shows "!" when reversed
+            GUI_Redraw(&objs->title);
         if (row == L_SCALE_POS && !l->servoscale_neg)
             redraw_row(L_SCALE_NEG);
     }
