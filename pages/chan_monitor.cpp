@@ -7,6 +7,7 @@
 #include "mixer/inputs.h"
 #include "services/buttons.h"
 #include <stdio.h>
+#include <string.h>
 
 static struct chantest_page *const cp = &pagemem.chantest_page;
 static struct chantest_obj *const gp = &gui_objs.u.chantest;
@@ -65,8 +66,7 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
 static void show_bar_page(int n)
 {
     cp->num_bars = (u8)n;
-    for (int i = 0; i < NUM_MONITOR_VALUES; i++)
-        cp->values[i] = 0;
+    memset(cp->values, 0, sizeof(cp->values));
     GUI_CreateLabelBox(&gp->title, 0, 0, 50, 12, &Display.styles[STYLE_DEFAULT], NULL, NULL,
                        cp->type == VIEW_INPUTS ? "Stick input" : "Channel output");
     GUI_CreateRect(&gp->line, 0, 12, 128, 1, &labelDesc);

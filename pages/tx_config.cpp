@@ -42,7 +42,8 @@ static_assert(sizeof(enum StickMode) == sizeof(u32), "the mode row steps 32 bits
 #define TX(f, w) (u16) offsetof(struct Transmitter, f), w, 0
 #define OFF 1  // 0 reads "Off"
 
-// Rows after a section title take two row heights.
+// Rows after a section title take two row heights. A value row's fields after its format:
+// Off, scale, bit mask, names, printf format, change hook.
 static const struct {
     const char *title;  // section title above the row, or NULL
     const char *label;
