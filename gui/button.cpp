@@ -1,4 +1,4 @@
-// Buttons: a rounded text plate or a sprite image; the press callback runs on release.
+// Buttons: a rounded text plate; the press callback runs on release.
 #include "gui/gui.h"
 #include "gui/gui_internal.h"
 #include "screen/font.h"
@@ -25,32 +25,22 @@ u16 GUI_ButtonHeight(u8 kind)
     return map ? map->height : 0;
 }
 
-static struct GuiObject *create_button(struct guiButton *button, u16 x, u16 y,
-                                       const struct ImageMap *map, guiStrCallback strCallback,
-                                       guiButtonCallback CallBack, const void *cb_data)
-{
-    struct GuiObject *obj = &button->header;
-    gui_prepare(obj, sizeof(*button));
-    button->image = map;
-    obj->box = {x, y, (u16)(map ? map->width : 0), (u16)(map ? map->height : 0)};
-    obj->type = TYPE_BUTTON;
-    obj->flags |= OBJ_TRANSPARENT | OBJ_SELECTABLE;
-    connect_object(obj);
-    button->strCallback = strCallback;
-    button->CallBack = CallBack;
-    button->cb_data = cb_data;
-    button->enable = 1;
-    return obj;
-}
-
 struct GuiObject *GUI_CreateButton(struct guiButton *button, u16 x, u16 y, u8 kind,
                                    guiStrCallback strCallback, u16 fontColor,
                                    guiButtonCallback CallBack, const void *cb_data)
 {
-    struct GuiObject *obj =
-        create_button(button, x, y, _button_image_map(kind), strCallback, CallBack, cb_data);
+    (void)fontColor;  // the plate's text colour follows the selection
+    struct GuiObject *obj = &button->header;
+    gui_prepare(obj, sizeof(*button));
+    obj->box = {x, y, GUI_ButtonWidth(kind), GUI_ButtonHeight(kind)};
+    obj->type = TYPE_BUTTON;
+    obj->flags |= OBJ_TRANSPARENT | OBJ_SELECTABLE;
+    connect_object(obj);
     button->desc.font = Display.styles[STYLE_DEFAULT].font;
-    button->fontColor = fontColor;
+    button->strCallback = strCallback;
+    button->CallBack = CallBack;
+    button->cb_data = cb_data;
+    button->enable = 1;
     return obj;
 }
 
@@ -70,39 +60,9 @@ struct GuiObject *GUI_CreateButtonPlateText(struct guiButton *button, u16 x, u16
     return obj;
 }
 
-struct GuiObject *GUI_CreateIcon(struct guiButton *button, u16 x, u16 y,
-                                 const struct ImageMap *image, guiButtonCallback CallBack,
-                                 const void *cb_data)
-{
-    return create_button(button, x, y, image, NULL, CallBack, cb_data);
-}
-
-static int at_least_0(int v) { return v < 0 ? 0 : v; }
-
-static void draw_sprite_button(struct guiButton *button)
-{
-    struct GuiObject *obj = &button->header;
-    const struct guiBox *b = &obj->box;
-    GUI_DrawImageHelper(b->x, b->y, button->image, obj == objTOUCHED ? 1 : 0);
-    const char *text = button->strCallback ? button->strCallback(obj, button->cb_data) : NULL;
-    if (!text)
-        return;
-    const struct LabelDesc *style = &Display.styles[STYLE_BUTTON];
-    LCD_SetFont(style->font);
-    LCD_SetFontColor(style->font_color);
-    u16 tw, th;
-    LCD_GetStringDimensions((const u8 *)text, &tw, &th);
-    LCD_PrintStringXY(at_least_0(b->x + (b->width - tw) / 2),
-                      at_least_0(b->y + (b->height - th) / 2 + 1), text);
-}
-
 void GUI_DrawButton(struct GuiObject *obj)
 {
     struct guiButton *button = (struct guiButton *)obj;
-    if (button->image && button->image->file) {
-        draw_sprite_button(button);
-        return;
-    }
     const struct guiBox *b = &obj->box;
     LCD_SetFont(button->desc.font);
     const char *text = button->strCallback ? button->strCallback(obj, button->cb_data)

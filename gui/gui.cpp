@@ -4,7 +4,6 @@
 #include "gui/gui_internal.h"
 #include "core/hardware.h"
 #include "core/model.h"
-#include "screen/bmp.h"
 #include "screen/lcd_draw.h"
 #include <string.h>
 
@@ -104,9 +103,6 @@ static struct GuiObject *walk_start(void)
     return modal ? modal : objHEAD;
 }
 
-// The selection hook; every widget of this screen draws its own selected look.
-static void _gui_hilite_selected(struct GuiObject *obj) { (void)obj; }
-
 // What a removal must also undo, per kind: a dialog's modal keys and the objects it
 // brought, a widget's own button handler, a scrollable's rows and scrollbar.
 static void remove_dialog(struct GuiObject *obj)
@@ -127,11 +123,6 @@ static void remove_keyboard(struct GuiObject *obj)
     BUTTON_UnregisterCallback(&((struct guiKeyboard *)obj)->action);
 }
 
-static void remove_scrollbar(struct GuiObject *obj)
-{
-    BUTTON_UnregisterCallback(&((struct guiScrollbar *)obj)->action);
-}
-
 static void remove_scrollable(struct GuiObject *obj)
 {
     GUI_RemoveScrollableObjs(obj);
@@ -140,7 +131,14 @@ static void remove_scrollable(struct GuiObject *obj)
 
 static void draw_listbox(struct GuiObject *obj) { GUI_DrawListbox(obj, 1); }
 
-static guiTouchFunction touch_function(struct GuiObject *obj);
+// A pressed button only looks pressed; its callback waits for the release.
+static u8 touch_button(struct GuiObject *obj, struct guiPoint *coords, s8 press_type)
+{
+    (void)coords;
+    (void)press_type;
+    _GUI_Redraw(obj);
+    return 1;
+}
 
 static void release_button(struct GuiObject *obj)
 {
@@ -151,34 +149,86 @@ static void release_button(struct GuiObject *obj)
 }
 
 // The end of a press is a touch without a point.
-static void release_touch(struct GuiObject *obj)
+static void release_touch(struct GuiObject *obj) { gui_kind(obj)->touch(obj, NULL, -1); }
+
+// A label or an image takes a press only when it has something to call.
+static u8 label_pressable(const struct GuiObject *obj)
 {
-    guiTouchFunction touch = touch_function(obj);
-    if (touch)
-        touch(obj, NULL, -1);
+    return ((const struct guiLabel *)obj)->pressCallback != NULL;
+}
+
+static u8 image_pressable(const struct GuiObject *obj)
+{
+    return ((const struct guiImage *)obj)->CallBack != NULL;
+}
+
+static struct GuiObject *scrollable_rows(const struct GuiObject *obj)
+{
+    return ((const struct guiScrollable *)obj)->head;
+}
+
+static u8 takes_press(const struct GuiObject *obj)
+{
+    const struct WidgetKind *kind = gui_kind(obj);
+    return kind->touch && (!kind->pressable || kind->pressable(obj));
+}
+
+// The press lands on obj, unless another object is being pressed.
+static u8 press_at(struct GuiObject *obj, struct guiPoint *p, u8 long_press)
+{
+    if (objTOUCHED && objTOUCHED != obj)
+        return 0;
+    objTOUCHED = obj;
+    return gui_kind(obj)->touch(obj, p, (s8)long_press);
+}
+
+// Enter presses the object at its centre; Left and Right do nothing to it.
+static u8 press_centre(struct GuiObject *obj, u32 button, u8 long_press)
+{
+    if (button != BUT_ENTER || (obj->flags & OBJ_HIDDEN) || !takes_press(obj))
+        return 0;
+    struct guiPoint p = {(u16)(obj->box.x + obj->box.width / 2),
+                         (u16)(obj->box.y + obj->box.height / 2)};
+    return press_at(obj, &p, long_press);
+}
+
+// Every key is a press at a point of the selector; it ends on the key's release.
+static u8 press_textselect(struct GuiObject *obj, u32 button, u8 long_press)
+{
+    u8 taken = GUI_PressTextSelect(obj, button, long_press);
+    objTOUCHED = obj;
+    return taken;
 }
 
 static const struct WidgetKind kinds[] = {
-    {TYPE_BUTTON, "button", GUI_DrawButton, NULL, NULL, NULL, release_button},
-    {TYPE_LABEL, "label", GUI_DrawLabel, NULL, NULL, GUI_TouchLabel, release_touch},
-    {TYPE_IMAGE, "image", GUI_DrawImage, NULL, NULL, GUI_TouchImage, release_touch},
-    {TYPE_DIALOG, "dialog", GUI_DrawDialog, remove_dialog, NULL, NULL, NULL},
-    {TYPE_XYGRAPH, "xygraph", GUI_DrawXYGraph, NULL, NULL, GUI_TouchXYGraph, NULL},
-    {TYPE_BARGRAPH, "bargraph", GUI_DrawBarGraph, NULL, NULL, NULL, NULL},
-    {TYPE_TEXTSELECT, "textselect", GUI_DrawTextSelect, NULL, GUI_PressTextSelect,
-     GUI_TouchTextSelect, release_touch},
-    {TYPE_LISTBOX, "listbox", draw_listbox, remove_listbox, NULL, GUI_TouchListbox, NULL},
-    {TYPE_KEYBOARD, "keyboard", GUI_DrawKeyboard, remove_keyboard, NULL, GUI_TouchKeyboard,
-     release_touch},
-    {TYPE_SCROLLBAR, "scrollbar", GUI_DrawScrollbar, remove_scrollbar, NULL, GUI_TouchScrollbar,
-     release_touch},
-    {TYPE_SCROLLABLE, "scrollable", GUI_DrawScrollable, remove_scrollable, NULL, NULL, NULL},
-    {TYPE_RECT, "rect", GUI_DrawRect, NULL, NULL, NULL, NULL},
+    {TYPE_BUTTON, "button", GUI_DrawButton, NULL, press_centre, touch_button, release_button,
+     NULL, NULL, 0},
+    {TYPE_LABEL, "label", GUI_DrawLabel, NULL, press_centre, GUI_TouchLabel, release_touch,
+     label_pressable, NULL, 0},
+    {TYPE_IMAGE, "image", GUI_DrawImage, NULL, press_centre, GUI_TouchImage, release_touch,
+     image_pressable, NULL, 0},
+    {TYPE_DIALOG, "dialog", GUI_DrawDialog, remove_dialog, NULL, NULL, NULL, NULL, NULL, 0},
+    {TYPE_XYGRAPH, "xygraph", GUI_DrawXYGraph, NULL, press_centre, GUI_TouchXYGraph, NULL, NULL,
+     NULL, 0},
+    {TYPE_BARGRAPH, "bargraph", GUI_DrawBarGraph, NULL, NULL, NULL, NULL, NULL, NULL, 0},
+    {TYPE_TEXTSELECT, "textselect", GUI_DrawTextSelect, NULL, press_textselect,
+     GUI_TouchTextSelect, release_touch, NULL, NULL, 0},
+    {TYPE_LISTBOX, "listbox", draw_listbox, remove_listbox, press_centre, GUI_TouchListbox,
+     NULL, NULL, NULL, 0},
+    // Full screen and modal: it takes a press wherever the point lies.
+    {TYPE_KEYBOARD, "keyboard", GUI_DrawKeyboard, remove_keyboard, press_centre,
+     GUI_TouchKeyboard, release_touch, NULL, NULL, 1},
+    {TYPE_SCROLLBAR, "scrollbar", GUI_DrawScrollbar, NULL, press_centre, GUI_TouchScrollbar,
+     release_touch, NULL, NULL, 0},
+    // A press at a point goes on to its rows; selected as a whole it has nothing to press.
+    {TYPE_SCROLLABLE, "scrollable", GUI_DrawScrollable, remove_scrollable, NULL, NULL, NULL,
+     NULL, scrollable_rows, 0},
+    {TYPE_RECT, "rect", GUI_DrawRect, NULL, NULL, NULL, NULL, NULL, NULL, 0},
 };
 
 const struct WidgetKind *gui_kind(const struct GuiObject *obj)
 {
-    static const struct WidgetKind unknown = {0, "?", NULL, NULL, NULL, NULL, NULL};
+    static const struct WidgetKind unknown = {0, "?", NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0};
     for (const struct WidgetKind *k = kinds; k < kinds + sizeof(kinds) / sizeof(kinds[0]); k++)
         if (k->type == obj->type)
             return k;
@@ -190,8 +240,6 @@ void GUI_DrawObject(struct GuiObject *obj)
     const struct WidgetKind *kind = gui_kind(obj);
     if (kind->draw)
         kind->draw(obj);
-    if (obj == objSELECTED && obj->type != TYPE_SCROLLABLE)
-        _gui_hilite_selected(obj);
     obj->flags &= ~OBJ_DIRTY;
 }
 
@@ -241,14 +289,15 @@ void gui_refresh_list(struct GuiObject *head)
     for (struct GuiObject *o = start; o; o = o->next) {
         if (o->flags & OBJ_HIDDEN)
             continue;
-        if (o->type == TYPE_SCROLLABLE) {
-            struct guiScrollable *s = (struct guiScrollable *)o;
+        const struct WidgetKind *kind = gui_kind(o);
+        if (kind->rows) {
+            struct GuiObject *rows = kind->rows(o);
             if (o->flags & OBJ_DIRTY)  // shown again: its rows are not on the screen
-                for (struct GuiObject *r = s->head; r; r = r->next)
+                for (struct GuiObject *r = rows; r; r = r->next)
                     r->flags |= OBJ_DIRTY;
             o->flags &= ~OBJ_DIRTY;
-            if (s->head)
-                gui_refresh_list(s->head);
+            if (rows)
+                gui_refresh_list(rows);
             if (FullRedraw)
                 return;  // a row callback rebuilt the screen's structure
         } else if (o->flags & OBJ_DIRTY) {
@@ -334,12 +383,6 @@ void _GUI_Redraw(struct GuiObject *obj)
 void GUI_RedrawAllObjects(void) { FullRedraw = 2; }
 u8 GUI_ObjectNeedsRedraw(struct GuiObject *obj) { return (obj->flags & OBJ_DIRTY) ? 1 : 0; }
 u8 GUI_IsEmpty(void) { return objHEAD == NULL; }
-
-void GUI_GetSize(struct GuiObject *obj, u16 *width, u16 *height)
-{
-    *width = obj->box.width;
-    *height = obj->box.height;
-}
 
 struct GuiObject *GUI_GetSelected(void) { return objSELECTED; }
 
@@ -467,12 +510,10 @@ static u8 move_selection(struct GuiObject *obj, u8 modal)
     return modal;
 }
 
-typedef u8 (*PressFunction)(struct GuiObject *obj, u32 button, u8 press_type);
-
 static u8 handle_release(u32 button, u8 flags, u8 modal)
 {
-    // Any press ends here, also one that Enter's centre point gave to an object lying
-    // over the selected one: left standing it would refuse every later press.
+    // Any press ends here, also one on an object the selection has left while the key
+    // was held: left standing it would refuse every later press.
     if (objTOUCHED &&
         (is_button(button, BUT_LEFT) || is_button(button, BUT_RIGHT) ||
          is_button(button, BUT_ENTER))) {
@@ -515,24 +556,14 @@ static u8 handle_buttons(u32 button, u8 flags, void *data)
         return modal;
     if (!objSELECTED)
         return modal;
-    PressFunction press = gui_kind(objSELECTED)->press;
     if (objTOUCHED && objTOUCHED != objSELECTED)
         return 1;
-    if (is_button(button, BUT_ENTER)) {
-        if (press) {
-            press(objSELECTED, BUT_ENTER, long_press);
-            objTOUCHED = objSELECTED;
-            return 1;
-        }
-        struct guiPoint p = {(u16)(objSELECTED->box.x + objSELECTED->box.width / 2),
-                             (u16)(objSELECTED->box.y + objSELECTED->box.height / 2)};
-        GUI_CheckTouch(&p, long_press);
-        return 1;
-    }
-    if (press) {
-        press(objSELECTED, is_button(button, BUT_RIGHT) ? BUT_RIGHT : BUT_LEFT, long_press);
-        objTOUCHED = objSELECTED;
-    }
+    u8 (*press)(struct GuiObject *, u32, u8) = gui_kind(objSELECTED)->press;
+    if (press)
+        press(objSELECTED,
+              is_button(button, BUT_ENTER) ? BUT_ENTER
+              : is_button(button, BUT_RIGHT) ? BUT_RIGHT : BUT_LEFT,
+              long_press);
     return 1;
 }
 
@@ -588,51 +619,25 @@ void GUI_HandleModalButtons(u8 enable)
         BUTTON_UnregisterCallback(&button_modalaction);
 }
 
-// The kind's touch operation, or null when the object takes no press: a label or an
-// image takes one only when it has something to call.
-static guiTouchFunction touch_function(struct GuiObject *obj)
+// The first object from o on that takes a press at p, looking into rows under the point.
+static struct GuiObject *object_at(struct GuiObject *o, const struct guiPoint *p)
 {
-    if (obj->type == TYPE_LABEL && !((struct guiLabel *)obj)->pressCallback)
-        return NULL;
-    if (obj->type == TYPE_IMAGE && !((struct guiImage *)obj)->CallBack)
-        return NULL;
-    return gui_kind(obj)->touch;
-}
-
-static u8 touch_list(struct GuiObject *start, struct guiPoint *p, u8 long_press)
-{
-    for (struct GuiObject *o = start; o; o = o->next) {
-        if (o->flags & OBJ_HIDDEN)
+    for (; o; o = o->next) {
+        const struct WidgetKind *kind = gui_kind(o);
+        if ((o->flags & OBJ_HIDDEN) || !(kind->anywhere || gui_box_contains(&o->box, p)))
             continue;
-        u8 inside = gui_box_contains(&o->box, p);
-        if (o->type == TYPE_SCROLLABLE) {
-            if (inside)
-                return touch_list(((struct guiScrollable *)o)->head, p, long_press);
-            continue;
-        }
-        if (o->type == TYPE_BUTTON) {
-            if (!inside)
-                continue;
-            if (objTOUCHED && objTOUCHED != o)
-                return 0;
-            objTOUCHED = o;
-            _GUI_Redraw(o);
-            return 1;
-        }
-        guiTouchFunction touch = touch_function(o);
-        if (!touch || (!inside && o->type != TYPE_KEYBOARD))
-            continue;
-        if (objTOUCHED && objTOUCHED != o)
-            return 0;
-        objTOUCHED = o;
-        return touch(o, p, (s8)long_press);
+        if (kind->rows)
+            return object_at(kind->rows(o), p);
+        if (takes_press(o))
+            return o;
     }
-    return 0;
+    return NULL;
 }
 
 u8 GUI_CheckTouch(struct guiPoint *coords, u8 long_press)
 {
-    return touch_list(walk_start(), coords, long_press);
+    struct GuiObject *obj = object_at(walk_start(), coords);
+    return obj ? press_at(obj, coords, long_press) : 0;
 }
 
 void GUI_TouchRelease(void)
@@ -650,10 +655,4 @@ void GUI_TouchRelease(void)
     const struct WidgetKind *kind = gui_kind(obj);
     if (kind->release)
         kind->release(obj);
-}
-
-void GUI_DrawImageHelper(u16 x, u16 y, const struct ImageMap *map, u8 idx)
-{
-    LCD_DrawWindowedImageFromFile(x, y, map->file, map->width, map->height, map->x_off,
-                                  (u16)(map->y_off + idx * map->height));
 }

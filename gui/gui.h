@@ -87,7 +87,6 @@ void _GUI_Redraw(struct GuiObject *obj);  // marks obj dirty
 void GUI_RedrawAllObjects(void);          // FullRedraw = 2
 u8 GUI_ObjectNeedsRedraw(struct GuiObject *obj);
 u8 GUI_IsEmpty(void);
-void GUI_GetSize(struct GuiObject *obj, u16 *width, u16 *height);
 struct GuiObject *GUI_GetSelected(void);
 // Selects obj (null is ignored); marks old and new dirty and tells select_notify.
 void GUI_SetSelected(struct GuiObject *obj);
@@ -115,7 +114,6 @@ struct ImageMap {
     u8 width, height;  // frame size
     u16 x_off, y_off;  // first frame's corner in the file
 };
-void GUI_DrawImageHelper(u16 x, u16 y, const struct ImageMap *map, u8 idx);
 
 // ---- Labels, buttons, rectangles, images ---------------------------------------------
 
@@ -135,9 +133,7 @@ struct guiLabel {
 
 struct guiButton {
     struct GuiObject header;
-    struct LabelDesc desc;  // only the font, for plates
-    const struct ImageMap *image;
-    u16 fontColor;          // stored, not drawn
+    struct LabelDesc desc;  // only the font
     guiStrCallback strCallback;
     guiButtonCallback CallBack;  // on release of the press
     const void *cb_data;
@@ -188,9 +184,6 @@ struct GuiObject *GUI_CreateButtonPlateText(struct guiButton *button, u16 x, u16
                                             guiStrCallback strCallback, u16 fontColor,
                                             guiButtonCallback CallBack,
                                             const void *cb_data);
-struct GuiObject *GUI_CreateIcon(struct guiButton *button, u16 x, u16 y,
-                                 const struct ImageMap *image, guiButtonCallback CallBack,
-                                 const void *cb_data);
 void GUI_DrawButton(struct GuiObject *obj);
 void GUI_ButtonEnable(struct GuiObject *obj, u8 enable);
 u8 GUI_IsButtonEnabled(struct GuiObject *obj);
@@ -219,7 +212,6 @@ void GUI_ChangeImage(struct guiImage *image, const char *file, u16 x_off, u16 y_
 typedef const char *(*guiValueCallback)(struct GuiObject *obj, int dir, void *data);
 typedef void (*guiSelectCallback)(struct GuiObject *obj, void *data);
 
-#define TEXTSELECT_PLATE 4  // guiTextSelect.tstype
 // guiTextSelect.pressed
 #define TS_PRESS_LEFT 1
 #define TS_PRESS_RIGHT 2
@@ -231,9 +223,7 @@ typedef void (*guiSelectCallback)(struct GuiObject *obj, void *data);
 
 struct guiTextSelect {
     struct GuiObject header;
-    const struct ImageMap *image;  // null: plate
     u8 pressed;                    // TS_PRESS_*, TS_REPEATED
-    u32 tstype;
     guiValueCallback ValueCB;
     guiSelectCallback SelectCB;    // may be null
     void *cb_data;
@@ -271,7 +261,6 @@ struct guiScrollbar {
     u8 state;       // 10 at rest; 1 top / 4 bottom arrow pressed; 0x80 repeated
     u8 num_items;
     u8 cur_pos;     // 0..num_items-1
-    struct ButtonAction action;
     struct GuiObject *parent;
     guiScrollCallback callback;  // or null
     void *cb_data;
@@ -331,7 +320,6 @@ struct GuiObject *GUI_CreateScrollbar(struct guiScrollbar *scrollbar, u16 x, u16
                                       guiScrollCallback press_cb, void *data);
 void GUI_DrawScrollbar(struct GuiObject *obj);
 void GUI_SetScrollbar(struct guiScrollbar *scrollbar, u8 pos);
-u8 GUI_GetScrollbarNumItems(struct guiScrollbar *scrollbar);
 u8 GUI_TouchScrollbar(struct GuiObject *obj, struct guiPoint *coords, s8 press_type);
 
 // ---- Dialog ------------------------------------------------------------------------------

@@ -5,16 +5,19 @@
 
 typedef u8 (*guiTouchFunction)(struct GuiObject *obj, struct guiPoint *coords, s8 press_type);
 // One row per widget kind: its name in print gui, how it draws, what its removal must
-// also undo, how Left, Right and Enter press it when selected, how a press at a point
+// also undo, what Left, Right and Enter do to it when selected, how a press at a point
 // reaches it and how the press ends. NULL: nothing to do.
 struct WidgetKind {
     u8 type;  // enum GuiType
     const char *name;
     void (*draw)(struct GuiObject *obj);
     void (*remove)(struct GuiObject *obj);
-    u8 (*press)(struct GuiObject *obj, u32 button, u8 press_type);
+    u8 (*press)(struct GuiObject *obj, u32 button, u8 long_press);
     guiTouchFunction touch;
     void (*release)(struct GuiObject *obj);
+    u8 (*pressable)(const struct GuiObject *obj);  // null: whenever it has a touch
+    struct GuiObject *(*rows)(const struct GuiObject *obj);  // a press passes on to these
+    u8 anywhere;  // takes a press at any point, not only in its box
 };
 // The kind of obj; an unknown type draws nothing and reads as "?".
 const struct WidgetKind *gui_kind(const struct GuiObject *obj);

@@ -59,10 +59,8 @@ void GUI_ObjectText(struct GuiObject *obj, char *buf, int len)
     }
     case TYPE_BUTTON: {
         const struct guiButton *b = (const struct guiButton *)obj;
-        if (b->strCallback)
-            append(buf, len, b->strCallback(obj, b->cb_data));
-        else if (!(b->image && b->image->file))
-            append(buf, len, (const char *)b->cb_data);
+        append(buf, len, b->strCallback ? b->strCallback(obj, b->cb_data)
+                                        : (const char *)b->cb_data);
         break;
     }
     case TYPE_TEXTSELECT: {
@@ -100,5 +98,6 @@ void GUI_ObjectText(struct GuiObject *obj, char *buf, int len)
 
 struct GuiObject *GUI_RowObjects(struct GuiObject *obj)
 {
-    return obj->type == TYPE_SCROLLABLE ? ((struct guiScrollable *)obj)->head : NULL;
+    const struct WidgetKind *kind = gui_kind(obj);
+    return kind->rows ? kind->rows(obj) : NULL;
 }

@@ -50,8 +50,6 @@ void GUI_SetScrollbar(struct guiScrollbar *scrollbar, u8 pos)
     _GUI_Redraw(&scrollbar->header);
 }
 
-u8 GUI_GetScrollbarNumItems(struct guiScrollbar *scrollbar) { return scrollbar->num_items; }
-
 u8 GUI_TouchScrollbar(struct GuiObject *obj, struct guiPoint *coords, s8 press_type)
 {
     struct guiScrollbar *sb = (struct guiScrollbar *)obj;

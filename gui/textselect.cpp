@@ -18,12 +18,10 @@ struct GuiObject *GUI_CreateTextSelectPlate(struct guiTextSelect *select, u16 x,
     struct GuiObject *obj = &select->header;
     // Cleared like every other record: stale flags in storage could hide the selector.
     gui_prepare(obj, sizeof(*select));
-    select->tstype = TEXTSELECT_PLATE;
     obj->box = {x, y, width, height};
     obj->type = TYPE_TEXTSELECT;
     obj->flags |= OBJ_SELECTABLE;
     connect_object(obj);
-    select->image = NULL;
     select->pressed = 0;
     select->desc = *desc;
     select->ValueCB = value_cb;
@@ -162,8 +160,7 @@ void GUI_TextSelectEnablePress(struct guiTextSelect *select, u8 enable)
         select->state |= TS_PRESS_ENABLED;
     else
         select->state &= ~TS_PRESS_ENABLED;
-    if (select->tstype == TEXTSELECT_PLATE)
-        select->desc.style = enable ? LABEL_ROUNDBOX : LABEL_CENTER;
+    select->desc.style = enable ? LABEL_ROUNDBOX : LABEL_CENTER;
 }
 
 int GUI_TextSelectHelper(int value, int min, int max, s8 dir, int shortstep, int longstep,

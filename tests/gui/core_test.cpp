@@ -290,6 +290,68 @@ TEST_F(GuiCore, APressThatLandsOnAnObjectOverTheSelectionStillEnds)
 }  // namespace
 
 namespace {
+std::vector<std::string> pressed_labels;  // "name type" per press callback
+void named_label_pressed(struct GuiObject *, s8 type, const void *data)
+{
+    pressed_labels.push_back(std::string((const char *)data) + " " + std::to_string(type));
+}
+
+guiLabel wide, small, row_label;
+guiButton covered;
+guiScrollable list;
+u8 unselectable_row(int, int, int y, void *)
+{
+    GUI_CreateLabelBox(&row_label, 0, y, 124, 40, &Display.styles[STYLE_DEFAULT], NULL,
+                       named_label_pressed, "row");
+    GUI_SetSelectable(&row_label.header, 0);
+    return 0;
+}
+
+// Enter goes to the selected object itself, never to another one under its centre.
+TEST_F(GuiCore, EnterPressesOnlyTheSelectedObject)
+{
+    struct Case {
+        const char *name;
+        void (*build)(const LabelDesc *d);
+        std::vector<std::string> pressed;
+    } cases[] = {
+        {"a wider label created earlier covers the selected one",
+         [](const LabelDesc *d) {
+             GUI_CreateLabelBox(&wide, 0, 0, 128, 30, d, NULL, named_label_pressed, "wide");
+             GUI_CreateLabelBox(&small, 40, 10, 20, 10, d, NULL, named_label_pressed, "small");
+             GUI_SetSelected(&small.header);
+         },
+         {"small 0", "small -1"}},
+        {"the selected button is hidden under a pressable label",
+         [](const LabelDesc *d) {
+             GUI_CreateButtonPlateText(&covered, 40, 10, 40, 12, d, NULL, 0, pressed_cb, "B");
+             GUI_CreateLabelBox(&wide, 0, 0, 128, 30, d, NULL, named_label_pressed, "wide");
+             GUI_SetSelected(&covered.header);
+             GUI_SetHidden(&covered.header, 1);
+         },
+         {}},
+        {"a list selected as a whole has a pressable row object at its centre",
+         [](const LabelDesc *) {
+             GUI_CreateScrollable(&list, 0, 10, 128, 40, 40, 1, unselectable_row, NULL, NULL,
+                                  NULL);
+         },
+         {}},
+    };
+    for (const Case &c : cases) {
+        GUI_RemoveAllObjects();
+        pressed_labels.clear();
+        presses.clear();
+        c.build(&desc);
+        ASSERT_NE(nullptr, objSELECTED) << c.name;
+        tap(BUT_ENTER);
+        EXPECT_EQ(c.pressed, pressed_labels) << c.name;
+        EXPECT_TRUE(presses.empty()) << c.name;
+        EXPECT_EQ(nullptr, objTOUCHED) << c.name;
+    }
+}
+}  // namespace
+
+namespace {
 TEST_F(GuiCore, AnObjectNoLongerOnTheScreenCannotBeSelected)
 {
     // A pointer kept from a page that has been rebuilt: its record may hold another object
