@@ -188,8 +188,7 @@ static u8 limits_cb(u32 buttons, u8 flags, void *data)
 
 void MIXPAGE_EditLimits(void)
 {
-    PAGE_SetActionCB(limits_cb);
-    PAGE_RemoveAllObjects();
+    PAGE_NewScreen(limits_cb, 0, NULL);
     mixmem->are_limits_changed = 0;
     origin_limit = mixmem->limit;
     struct LabelDesc desc = DEFAULT_FONT;

@@ -235,9 +235,7 @@ static void calibrate_sticks(void)
 {
     PAGE_DisableSafetyDialog(1);
     PROTOCOL_DeInit();
-    PAGE_SetModal(1);
-    PAGE_RemoveAllObjects();
-    PAGE_SetActionCB(calibrate_action_cb);
+    PAGE_NewScreen(calibrate_action_cb, 1, NULL);
     show_prompt("Center all \nsticks and knobs\nthen press ENT");
     GUI_CreateLabelBox(&gp->msg, 1, 10, 127, 54, DEFAULT_STYLE, NULL, NULL, cp->tmpstr);
     memcpy(cp->calibration, Transmitter.calibration, sizeof(cp->calibration));
@@ -262,8 +260,7 @@ static void calibrate_sticks(void)
     if (calibrate_state == CAL_RESTORE)
         memcpy(Transmitter.calibration, cp->calibration, sizeof(cp->calibration));
     PROTOCOL_Init(0);
-    PAGE_SetModal(0);
-    PAGE_ChangeByID(PAGEID_TXCFG, 0);
+    PAGE_Reopen(0);
     PAGE_DisableSafetyDialog(0);
 }
 
