@@ -233,7 +233,8 @@ static const struct WidgetKind kinds[] = {
 
 const struct WidgetKind *gui_kind(const struct GuiObject *obj)
 {
-    static const struct WidgetKind unknown = {0, "?", NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0};
+    static const struct WidgetKind unknown = {0, "?", NULL, NULL, NULL, NULL, NULL, NULL,
+                                              NULL, 0};
     for (const struct WidgetKind *k = kinds; k < kinds + sizeof(kinds) / sizeof(kinds[0]); k++)
         if (k->type == obj->type)
             return k;
