@@ -149,16 +149,9 @@ static int theme_handler(void *user, const char *section, const char *name, cons
         set_flag(SHOW_BAT_ICON, value);
         return 1;
     }
-    if (starts_with(section, SECTION_SELECT)) {
-        if (match(name, KEY_COLOR)) {
-            Display.select_color = get_color(value);
-            return 1;
-        }
-        if (match(name, KEY_WIDTH)) {
-            Display.select_width = atoi(value);
-            return 1;
-        }
-    }
+    // a selection frame's colour and width: taken, but no widget of this screen draws one
+    if (starts_with(section, SECTION_SELECT) && (match(name, KEY_COLOR) || match(name, KEY_WIDTH)))
+        return 1;
     if (starts_with(section, SECTION_KEYBOARD)) {
         if (match(name, KEY_FONT)) {
             Display.keyboard.font = FONT_GetFromString(value);

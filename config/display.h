@@ -68,8 +68,6 @@ struct display_settings {
     struct disp_bargraph bargraph;
     struct disp_xygraph xygraph;
     struct disp_bargraph trim;
-    u16 select_color;  // selection frame; no widget of this screen draws one
-    s8 select_width;
     u32 flags;         // BAR_TRANSPARENT | TRIM_TRANSPARENT | SHOW_BAT_ICON
 };
 extern struct display_settings Display;

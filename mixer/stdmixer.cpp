@@ -36,14 +36,9 @@ static void preset_channels(void)
     c->gear = 4;
     c->aux2 = 6;
     c->throttle = 0;
-    for (int i = 0; map && i < 3; i++) {
+    for (int i = 0; map && i < 3; i++)
         if (map[i] == SRC_THR)
             c->throttle = (u8)i;
-        if (map[i] == SRC_AIL)
-            c->actual_aile = (u8)i;
-        if (map[i] == SRC_ELE)
-            c->actual_elev = (u8)i;
-    }
 }
 
 const char *STDMIXER_ModeName(int mode)
@@ -145,9 +140,9 @@ void STDMIXER_SetChannelOrderByProtocol(void)
         if (map[i] == SRC_THR)
             c->throttle = (u8)i;
         if (map[i] == SRC_AIL)
-            c->aile = c->actual_aile = (u8)i;
+            c->aile = (u8)i;
         if (map[i] == SRC_ELE)
-            c->elev = c->actual_elev = (u8)i;
+            c->elev = (u8)i;
     }
     Model.limits[c->throttle].safetysw = safetysw;
     Model.limits[c->throttle].safetyval = safetyval;  // whole: the hold page goes to +-200 %

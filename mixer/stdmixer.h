@@ -24,8 +24,6 @@ struct StdMixerChannels {
     u8 pitch;        // destination of the collective pitch (Virt3)
     u8 gear;         // first possible gyro output channel
     u8 aux2;         // second possible gyro output channel
-    u8 actual_aile;  // output channel carrying the aileron in the protocol's order
-    u8 actual_elev;  // output channel carrying the elevator
     u8 switches[SWITCHFUNC_LAST];  // source number of each function's switch
 };
 extern struct StdMixerChannels mapped_std_channels;  // rebuilt when a standard model loads

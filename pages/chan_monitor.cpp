@@ -62,14 +62,6 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     return 0;
 }
 
-static struct GuiObject *getobj_cb(int relrow, int col, void *data)
-{
-    (void)relrow;
-    (void)col;
-    (void)data;
-    return NULL;
-}
-
 static void show_bar_page(int n)
 {
     cp->num_bars = (u8)n;
@@ -79,7 +71,7 @@ static void show_bar_page(int n)
                        cp->type == VIEW_INPUTS ? "Stick input" : "Channel output");
     GUI_CreateRect(&gp->line, 0, 12, 128, 1, &labelDesc);
     GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 47, cp->type == VIEW_INPUTS ? 17 : 12,
-                         (n + 1) / 2, row_cb, getobj_cb, NULL, NULL);
+                         (n + 1) / 2, row_cb, NULL, NULL, NULL);  // nothing to select
     GUI_CreateLabelBox(&gp->indicator, 118, 0, 10, 7, &Display.styles[STYLE_MICRO], NULL, NULL,
                        cp->type == VIEW_INPUTS ? "<-" : "->");
 }
@@ -91,7 +83,7 @@ static void switch_view(int type)
     show_bar_page(type == VIEW_INPUTS ? NUM_INPUTS : Model.num_channels);
 }
 
-static u8 action_cb(u32 button, u8 flags, void *data)
+u8 PAGE_ChantestAction(u32 button, u8 flags, void *data)
 {
     (void)data;
     if (!(flags & BUTTON_PRESS) || (flags & BUTTON_LONGPRESS))
@@ -114,21 +106,10 @@ static u8 action_cb(u32 button, u8 flags, void *data)
 
 void PAGE_ChantestInit(int page)
 {
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(action_cb);
-    PAGE_RemoveAllObjects();
     // The page memory is shared with other pages: nothing positive means the menu.
     cp->return_page = page > 0 ? page : 0;
     cp->type = VIEW_CHANNELS;
     show_bar_page(Model.num_channels);
-}
-
-void PAGE_ChantestModal(void (*return_init)(int page), int page)
-{
-    (void)return_init;
-    cp->type = VIEW_CHANNELS;
-    PAGE_ChantestInit(page);
-    cp->return_page = page;
 }
 
 void PAGE_ChantestEvent(void)

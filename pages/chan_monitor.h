@@ -24,6 +24,5 @@ struct chantest_page {
 };
 
 void PAGE_ChantestInit(int page);
-// Opens the channel view from another page.
-void PAGE_ChantestModal(void (*return_init)(int page), int page);
+u8 PAGE_ChantestAction(u32 button, u8 flags, void *data);
 void PAGE_ChantestEvent(void);

@@ -34,17 +34,20 @@ const struct page pages[PAGEID_LAST] = {
     {PAGE_MixerInit, PAGE_MixerEvent, NULL, "Mixer", NULL, NULL, NULL},
     {PAGE_ModelInit, NULL, NULL, "Model setup", PAGE_ExitToMenuCB, "Model setup",
      &gui_objs.u.modelpage.scrollable},
-    {PAGE_TimerInit, PAGE_TimerEvent, NULL, "Timers", PAGE_TimerAction, "Timers",
+    {PAGE_TimerInit, PAGE_TimerEvent, NULL, "Timers", PAGE_ExitToMenuCB, "Timers",
      &gui_objs.u.timer.scrollable},
     // the header only above the list: without telemetry the page is a message
-    {PAGE_TelemconfigInit, NULL, NULL, "Telemetry config", PAGE_TelemconfigAction, NULL,
+    {PAGE_TelemconfigInit, NULL, NULL, "Telemetry config", PAGE_ExitToMenuCB, NULL,
      &gui_objs.u.telemconfig.scrollable},
     {PAGE_TrimInit, NULL, NULL, "Trims", PAGE_ExitToMenuCB, "Input", &gui_objs.u.trim.scrollable},
     {PAGE_MainLayoutInit, NULL, PAGE_MainLayoutExit, "Main page config", NULL, NULL, NULL},
-    {PAGE_TxConfigureInit, PAGE_TxConfigureEvent, NULL, "Transmitter config", NULL, NULL, NULL},
-    {PAGE_TelemtestInit, PAGE_TelemtestEvent, NULL, "Telemetry monitor", NULL, NULL, NULL},
-    {PAGE_ChantestInit, PAGE_ChantestEvent, NULL, "Channel monitor", NULL, NULL, NULL},
-    {PAGE_USBInit, NULL, PAGE_USBExit, "USB", NULL, NULL, NULL},
+    {PAGE_TxConfigureInit, PAGE_TxConfigureEvent, NULL, "Transmitter config", PAGE_ExitToMenuCB,
+     "Configure", NULL},
+    {PAGE_TelemtestInit, PAGE_TelemtestEvent, NULL, "Telemetry monitor", PAGE_TelemtestAction,
+     NULL, NULL},
+    {PAGE_ChantestInit, PAGE_ChantestEvent, NULL, "Channel monitor", PAGE_ChantestAction, NULL,
+     NULL},
+    {PAGE_USBInit, NULL, PAGE_USBExit, "USB", PAGE_USBAction, NULL, NULL},
     {PAGE_AboutInit, NULL, NULL, "About " KESTRIX_NAME, PAGE_AboutAction,
      "About " KESTRIX_NAME, NULL},
     {PAGE_SplashInit, PAGE_SplashEvent, NULL, "Welcome", PAGE_SplashAction, NULL, NULL},
@@ -183,6 +186,14 @@ void PAGE_ShowHeaderWithHeight(const char *title, u8 font, u8 width, u8 height)
 void PAGE_ShowHeader(const char *title)
 {
     PAGE_ShowHeaderWithHeight(title, Display.styles[STYLE_DEFAULT].font, LCD_WIDTH, 12);
+}
+
+const struct LabelDesc *PAGE_CaptionStyle(void)
+{
+    static struct LabelDesc desc;
+    desc = Display.styles[STYLE_DEFAULT];
+    desc.style = LABEL_LEFT;
+    return &desc;
 }
 
 void PAGE_RemoveAllObjects(void)

@@ -120,6 +120,9 @@ u8 PAGE_ExitToMenuCB(u32 buttons, u8 flags, void *data);
 // Title label across the top.
 void PAGE_ShowHeader(const char *title);
 void PAGE_ShowHeaderWithHeight(const char *title, u8 font, u8 width, u8 height);
+// Captions of a row: the default font, left in their box and centred up and down like the
+// values beside them.
+const struct LabelDesc *PAGE_CaptionStyle(void);
 // Removes every object, clears gui_objs and ends a long press in progress.
 void PAGE_RemoveAllObjects(void);
 // A new screen of the current page: its button handler, whether it refuses page changes,

@@ -76,7 +76,7 @@ void PAGE_AboutInit(int page)
 static struct ButtonAction usb_enter_action;
 static char usb_text[40];
 
-static u8 usb_action_cb(u32 buttons, u8 flags, void *data)
+u8 PAGE_USBAction(u32 buttons, u8 flags, void *data)
 {
     (void)data;
     if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
@@ -93,7 +93,6 @@ static void draw_usb_page(int on)
     struct usb_obj *gui = &gui_objs.u.usb;
     PAGE_RemoveAllObjects();
     PAGE_ShowHeader("USB");
-    PAGE_SetActionCB(usb_action_cb);
     snprintf(usb_text, sizeof(usb_text), "%s %s", "Press ENT to turn \nUSB drive",
              on ? "Off" : "On");
     GUI_CreateLabelBox(&gui->text, 0, 15, LCD_WIDTH, 40, &Display.styles[STYLE_DEFAULT],
@@ -118,7 +117,6 @@ static u8 usb_enter_cb(u32 buttons, u8 flags, void *data)
 void PAGE_USBInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
     draw_usb_page(0);
     BUTTON_RegisterCallback(&usb_enter_action, CHAN_ButtonMask(BUT_ENTER),
                             BUTTON_PRESS | BUTTON_RELEASE, usb_enter_cb, NULL);

@@ -26,6 +26,7 @@ u8 PAGE_SplashAction(u32 buttons, u8 flags, void *data);
 void PAGE_AboutInit(int page);
 u8 PAGE_AboutAction(u32 buttons, u8 flags, void *data);
 void PAGE_USBInit(int page);
+u8 PAGE_USBAction(u32 buttons, u8 flags, void *data);
 void PAGE_USBExit(void);
 
 // Tests: the splash page may run again.

@@ -1,5 +1,5 @@
 // What the standard-mode pages share: channel and flight-mode names, the group lookup,
-// one mixer's response, the button handler and the message of a group that does not fit.
+// one mixer's response and the message of a group that does not fit.
 #include "pages/pages.h"
 #include "config/display.h"
 #include "mixer/curves.h"

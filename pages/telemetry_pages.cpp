@@ -18,11 +18,6 @@ static struct telemtest_page *const tp = &pagemem.telemtest_page;
 enum { SUB_VALUES = 0, SUB_GPS, SUB_UNAVAILABLE };
 static int current_page;  // SUB_*: the monitor's sub-page
 
-static u8 exit_pressed(u32 button, u8 flags)
-{
-    return (flags & (BUTTON_PRESS | BUTTON_LONGPRESS)) && (button & CHAN_ButtonMask(BUT_EXIT));
-}
-
 // The message label of a page without telemetry; false when telemetry is unavailable.
 static u8 check_telemetry(struct guiLabel *label, char *buffer)
 {
@@ -110,16 +105,6 @@ static struct GuiObject *alarm_getobj_cb(int relrow, int col, void *data)
     case 1: return (struct GuiObject *)&cgui->compare[relrow];
     default: return (struct GuiObject *)&cgui->threshold[relrow];
     }
-}
-
-u8 PAGE_TelemconfigAction(u32 button, u8 flags, void *data)
-{
-    (void)data;
-    if (exit_pressed(button, flags)) {
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-        return 1;
-    }
-    return 0;
 }
 
 void PAGE_TelemconfigInit(int page)
@@ -262,14 +247,6 @@ static u8 monitor_row_cb(int absrow, int relrow, int y, void *data)
     return 0;
 }
 
-static struct GuiObject *monitor_getobj_cb(int relrow, int col, void *data)
-{
-    (void)relrow;
-    (void)col;
-    (void)data;
-    return NULL;
-}
-
 static void show_page(void)
 {
     const struct SubPage *p = sub_page();
@@ -287,20 +264,20 @@ static void show_page(void)
     }
     PAGE_ShowHeader("");
     GUI_CreateScrollable(&tgui->scrollable, 0, 13, 128, 51, p->row_height, p->rows,
-                         monitor_row_cb, monitor_getobj_cb, NULL, NULL);
+                         monitor_row_cb, NULL, NULL, NULL);  // nothing to select
     tp->last = Telemetry;
 }
 
-static u8 monitor_action_cb(u32 button, u8 flags, void *data)
+u8 PAGE_TelemtestAction(u32 button, u8 flags, void *data)
 {
     (void)data;
-    if (exit_pressed(button, flags)) {
+    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
+        return 0;
+    if (button & CHAN_ButtonMask(BUT_EXIT)) {
         labelDesc.font = Display.styles[STYLE_DEFAULT].font;
         PAGE_ChangeByID(PAGEID_MENU, -1);
         return 1;
     }
-    if (current_page == SUB_UNAVAILABLE || !(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
-        return 0;
     if ((current_page == SUB_VALUES && (button & CHAN_ButtonMask(BUT_RIGHT))) ||
         (current_page == SUB_GPS && (button & CHAN_ButtonMask(BUT_LEFT)))) {
         current_page = current_page == SUB_VALUES ? SUB_GPS : SUB_VALUES;
@@ -313,9 +290,6 @@ static u8 monitor_action_cb(u32 button, u8 flags, void *data)
 void PAGE_TelemtestInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(monitor_action_cb);
-    PAGE_RemoveAllObjects();
     if (!check_telemetry(&tgui->msg, tp->str)) {
         current_page = SUB_UNAVAILABLE;
         return;

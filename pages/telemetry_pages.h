@@ -33,8 +33,8 @@ struct telemtest_page {
 };
 
 void PAGE_TelemconfigInit(int page);
-u8 PAGE_TelemconfigAction(u32 button, u8 flags, void *data);
 void PAGE_TelemtestInit(int page);
+u8 PAGE_TelemtestAction(u32 button, u8 flags, void *data);
 void PAGE_TelemtestEvent(void);
 // Tests: forget the file-scope state, as at start-up.
 void TELEMPAGE_Reset(void);

@@ -6,9 +6,10 @@
 #include "core/model.h"
 #include "mixer/inputs.h"
 #include "mixer/stdmixer.h"
-#include "services/buttons.h"
 #include "services/timer.h"
 #include "pages/dialogs.h"
+#include "pages/value_rows.h"
+#include <stddef.h>
 #include <stdio.h>
 
 static struct timer_obj *const gp = &gui_objs.u.timer;
@@ -16,16 +17,6 @@ static struct timer_page *const tp = &pagemem.timer_page;
 
 
 #define DEFAULT_STYLE (&Display.styles[STYLE_DEFAULT])
-#define MAX_START_S 5940  // 99:00
-
-// Captions stand left in their 12-pixel row, centred up and down like the values beside them.
-static const struct LabelDesc *caption_style(void)
-{
-    static struct LabelDesc desc;
-    desc = Display.styles[STYLE_DEFAULT];
-    desc.style = LABEL_LEFT;
-    return &desc;
-}
 
 static const char *const type_names[TIMER_LAST] = {"stopwatch", "stop-prop", "countdown",
                                                     "cntdn-prop", "permanent"};
@@ -138,16 +129,17 @@ static void resetsrc_press_cb(struct GuiObject *obj, void *data)
     toggle_inverted(&Model.timer[i].resetsrc, obj, i);
 }
 
+// A countdown starts from up to 99:00.
+static const struct ValueRow start_row = {(u16)offsetof(struct Timer, timer), VW_U16, 0, 0, 5940,
+                                          5, 30, VF_TIME};
+
 static const char *start_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int i = (int)(intptr_t)data;
-    struct Timer *t = &Model.timer[i];
-    u8 changed = 0;
-    t->timer = (u16)GUI_TextSelectHelper(t->timer, 0, MAX_START_S, (s8)dir, 5, 30, &changed);
-    if (changed)
+    if (VALROW_Step(&start_row, &Model.timer[i], dir))
         TIMER_Reset((u8)i);
-    return TIMER_SetString(tp->str, (s32)t->timer * 1000);
+    return VALROW_Text(&start_row, &Model.timer[i], tp->str, sizeof(tp->str));
 }
 
 static const char *switch_caption_cb(struct GuiObject *obj, const void *data)
@@ -179,23 +171,23 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
     (void)data;
     void *idx = (void *)(intptr_t)absrow;
     int standard = Model.mixer_mode == MIXER_STANDARD;
-    GUI_CreateLabelBox(&gp->timer_label, 0, y, 55, 12, caption_style(), timer_caption_cb, NULL, idx);
+    const struct LabelDesc *caption = PAGE_CaptionStyle();
+    GUI_CreateLabelBox(&gp->timer_label, 0, y, 55, 12, caption, timer_caption_cb, NULL, idx);
     GUI_CreateTextSelectPlate(&gp->type, 55, y, 65, 12, DEFAULT_STYLE, type_press_cb, type_cb, idx);
     y += 13;
     // 55 wide, not sized to the text: "Switch" must cover a longer "Control".
-    GUI_CreateLabelBox(&gp->switch_label, 0, y, 55, 12, caption_style(), switch_caption_cb,
-                       NULL, idx);
+    GUI_CreateLabelBox(&gp->switch_label, 0, y, 55, 12, caption, switch_caption_cb, NULL, idx);
     GUI_CreateTextSelectPlate(&gp->src, 55, y, 65, 12, DEFAULT_STYLE, src_press_cb, src_cb, idx);
     y += 13;
-    GUI_CreateLabelBox(&gp->resetsrc_label, 0, y, 55, 12, caption_style(), NULL, NULL, "Reset sw");
+    GUI_CreateLabelBox(&gp->resetsrc_label, 0, y, 55, 12, caption, NULL, NULL, "Reset sw");
     GUI_CreateTextSelectPlate(&gp->resetsrc, 55, y, 65, 12, DEFAULT_STYLE, resetsrc_press_cb,
                               resetsrc_cb, idx);
-    GUI_CreateLabelBox(&gp->reset_label, 0, y, 55, 12, caption_style(), NULL, NULL, "Reset");
+    GUI_CreateLabelBox(&gp->reset_label, 0, y, 55, 12, caption, NULL, NULL, "Reset");
     GUI_CreateButtonPlateText(&gp->reset, 55, y, 55, 12, DEFAULT_STYLE, reset_text_cb, 0,
                               reset_press_cb, idx);
     if (!standard)
         y += 13;
-    GUI_CreateLabelBox(&gp->start_label, 0, y, 50, 12, caption_style(), NULL, NULL, "Start");
+    GUI_CreateLabelBox(&gp->start_label, 0, y, 50, 12, caption, NULL, NULL, "Start");
     GUI_CreateTextSelectPlate(&gp->start, 55, y, 65, 12, DEFAULT_STYLE, NULL, start_cb, idx);
     tp->shown_val = Model.timer[absrow].val / 1000;
     return update_countdown(absrow);
@@ -213,16 +205,6 @@ static struct GuiObject *getobj_cb(int relrow, int col, void *data)
         col += n;
     // Hidden controls are skipped by the caller, which tries the next column.
     return col >= 0 && col < n ? objs[col] : NULL;
-}
-
-u8 PAGE_TimerAction(u32 button, u8 flags, void *data)
-{
-    (void)data;
-    if ((flags & (BUTTON_PRESS | BUTTON_LONGPRESS)) && (button & CHAN_ButtonMask(BUT_EXIT))) {
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-        return 1;
-    }
-    return 0;
 }
 
 void PAGE_TimerInit(int page)

@@ -17,4 +17,3 @@ struct timer_page {
 
 void PAGE_TimerInit(int page);
 void PAGE_TimerEvent(void);
-u8 PAGE_TimerAction(u32 button, u8 flags, void *data);

@@ -11,8 +11,9 @@
 #include "protocol/protocol.h"
 #include "services/buttons.h"
 #include "services/music.h"
-#include "services/timer.h"
 #include "pages/dialogs.h"
+#include "pages/value_rows.h"
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -25,148 +26,83 @@ static u8 mem;                // the volume last announced
 
 #define DEFAULT_STYLE (&Display.styles[STYLE_DEFAULT])
 
-// Captions stand left in their 12-pixel row, centred up and down like the values beside them.
-static const struct LabelDesc *caption_style(void)
-{
-    static struct LabelDesc desc;
-    desc = Display.styles[STYLE_DEFAULT];
-    desc.style = LABEL_LEFT;
-    return &desc;
-}
-
-enum Fmt { FMT_MODE, FMT_BUTTON, FMT_OFF_NUM, FMT_OFF_ON, FMT_MINUTES, FMT_VOLTS,
-           FMT_OFF_TIME, FMT_OFF_SECS, FMT_TEMP, FMT_LENGTH };
-
-struct TxRow {
-    const char *title;  // section title above the row, or NULL
-    const char *label;
-    s16 min, max;
-    u16 step, big;
-    u8 fmt;
-};
-
 enum { ROW_MODE, ROW_STICKS, ROW_VOLUME, ROW_VIBRATION, ROW_PWRON, ROW_BATT, ROW_INTVL,
        ROW_PWRDN, ROW_BACKLIGHT, ROW_CONTRAST, ROW_DIM_TIME, ROW_DIM_TARGET, ROW_PREALERT,
        ROW_PREALERT_INTVL, ROW_TIMEUP_INTVL, ROW_TEMP, ROW_LENGTH, NUM_ROWS };
 
-static const struct TxRow rows[NUM_ROWS] = {
-    {NULL, "Stick mode", 1, 4, 1, 1, FMT_MODE},
-    {NULL, "Sticks", 0, 0, 0, 0, FMT_BUTTON},
-    {"Buzz settings", "Buzz volume", 0, 10, 1, 1, FMT_OFF_NUM},
-    {NULL, "Vibration", 0, 1, 1, 1, FMT_OFF_ON},
-    {NULL, "PwrOn alarm", 0, 60, 1, 5, FMT_MINUTES},
-    {NULL, "Batt alarm", 3300, 12000, 10, 500, FMT_VOLTS},
-    {NULL, "Alarm intvl", 0, 60, 5, 30, FMT_OFF_TIME},
-    {NULL, "PwrDn alert", 0, 1, 1, 1, FMT_OFF_ON},
-    {"LCD settings", "Backlight", 0, 10, 1, 1, FMT_OFF_NUM},
-    {NULL, "Contrast", 0, 10, 1, 1, FMT_OFF_NUM},
-    {NULL, "Dimmer time", 0, 120, 5, 10, FMT_OFF_TIME},
-    {NULL, "Dimmer target", 0, 10, 1, 1, FMT_OFF_NUM},
-    {"Timer settings", "Prealert time", 0, 60, 5, 10, FMT_OFF_TIME},
-    {NULL, "Prealert intvl", 0, 60, 1, 5, FMT_OFF_SECS},
-    {NULL, "Timeup intvl", 0, 60, 1, 5, FMT_OFF_SECS},
-    {"Telemetry settings", "Temperature", 0, 1, 1, 1, FMT_TEMP},
-    {NULL, "Length", 0, 1, 1, 1, FMT_LENGTH},
+static void set_backlight(int v) { BACKLIGHT_Brightness((u8)v); }
+static void set_contrast(int v) { LCD_Contrast((u8)v); }
+static void dimmer_time_changed(int v);
+
+static const char *const off_on[] = {"Off", "On"};
+static const char *const temp_units[] = {"Celsius", "Fahren"};
+static const char *const length_units[] = {"Meter", "Foot"};
+
+static_assert(sizeof(enum StickMode) == sizeof(u32), "the mode row steps 32 bits");
+#define TX(f, w) (u16) offsetof(struct Transmitter, f), w, 0
+#define OFF 1  // 0 reads "Off"
+
+// Rows after a section title take two row heights.
+static const struct {
+    const char *title;  // section title above the row, or NULL
+    const char *label;
+    struct ValueRow value;  // none for the Calibrate button
+} rows[NUM_ROWS] = {
+    {NULL, "Stick mode", {TX(mode, VW_U32), 1, 4, 1, 1, VF_PLAIN, 0, 1, 0, NULL, "Mode %d"}},
+    {NULL, "Sticks", {}},
+    {"Buzz settings", "Buzz volume", {TX(volume, VW_U8), 0, 10, 1, 1, VF_PLAIN, OFF}},
+    {NULL, "Vibration", {TX(vibration, VW_U8), 0, 1, 1, 1, VF_NAMES, 0, 1, 0, off_on}},
+    {NULL, "PwrOn alarm",
+     {TX(power_alarm, VW_U8), 0, 60, 1, 5, VF_PLAIN, OFF, 1, 0, NULL, "%2dmn"}},
+    {NULL, "Batt alarm", {TX(batt_alarm, VW_U16), 3300, 12000, 10, 500, VF_VOLTS}},
+    {NULL, "Alarm intvl", {TX(batt_warning_interval, VW_U16), 0, 60, 5, 30, VF_TIME, OFF}},
+    {NULL, "PwrDn alert", {TX(music_shutdown, VW_U8), 0, 1, 1, 1, VF_NAMES, 0, 1, 0, off_on}},
+    {"LCD settings", "Backlight",
+     {TX(brightness, VW_U8), 0, 10, 1, 1, VF_PLAIN, OFF, 1, 0, NULL, NULL, set_backlight}},
+    {NULL, "Contrast",
+     {TX(contrast, VW_U8), 0, 10, 1, 1, VF_PLAIN, OFF, 1, 0, NULL, NULL, set_contrast}},
+    {NULL, "Dimmer time",
+     {TX(auto_dimmer.timer, VW_U32), 0, 120, 5, 10, VF_TIME, OFF, 1000, 0, NULL, NULL,
+      dimmer_time_changed}},
+    {NULL, "Dimmer target",
+     {TX(auto_dimmer.backlight_dim_value, VW_U8), 0, 10, 1, 1, VF_PLAIN, OFF}},
+    {"Timer settings", "Prealert time",
+     {TX(countdown_timer_settings.prealert_time, VW_U32), 0, 60, 5, 10, VF_TIME, OFF, 1000}},
+    {NULL, "Prealert intvl",
+     {TX(countdown_timer_settings.prealert_interval, VW_U16), 0, 60, 1, 5, VF_PLAIN, OFF, 1000}},
+    {NULL, "Timeup intvl",
+     {TX(countdown_timer_settings.timeup_interval, VW_U16), 0, 60, 1, 5, VF_PLAIN, OFF, 1000}},
+    {"Telemetry settings", "Temperature",
+     {TX(telem_flags, VW_U8), 0, 1, 1, 1, VF_NAMES, 0, 1, TELEMUNIT_FAREN, temp_units}},
+    {NULL, "Length",
+     {TX(telem_flags, VW_U8), 0, 1, 1, 1, VF_NAMES, 0, 1, TELEMUNIT_FEET, length_units}},
 };
-
-// Millisecond fields are shown and stepped in whole seconds.
-static s32 get_value(int row)
-{
-    struct Transmitter *t = &Transmitter;
-    switch (row) {
-    case ROW_MODE: return t->mode;
-    case ROW_VOLUME: return t->volume;
-    case ROW_VIBRATION: return t->vibration;
-    case ROW_PWRON: return t->power_alarm;
-    case ROW_BATT: return t->batt_alarm;
-    case ROW_INTVL: return t->batt_warning_interval;
-    case ROW_PWRDN: return t->music_shutdown;
-    case ROW_BACKLIGHT: return t->brightness;
-    case ROW_CONTRAST: return t->contrast;
-    case ROW_DIM_TIME: return (s32)(t->auto_dimmer.timer / 1000);
-    case ROW_DIM_TARGET: return t->auto_dimmer.backlight_dim_value;
-    case ROW_PREALERT: return (s32)(t->countdown_timer_settings.prealert_time / 1000);
-    case ROW_PREALERT_INTVL: return t->countdown_timer_settings.prealert_interval / 1000;
-    case ROW_TIMEUP_INTVL: return t->countdown_timer_settings.timeup_interval / 1000;
-    case ROW_TEMP: return (t->telem_flags & TELEMUNIT_FAREN) ? 1 : 0;
-    case ROW_LENGTH: return (t->telem_flags & TELEMUNIT_FEET) ? 1 : 0;
-    }
-    return 0;
-}
-
-static void set_flag(u8 *flags, u8 bit, s32 on) { *flags = on ? (*flags | bit) : (*flags & ~bit); }
-
-static void set_value(int row, s32 v)
-{
-    struct Transmitter *t = &Transmitter;
-    switch (row) {
-    case ROW_MODE: t->mode = (enum StickMode)v; break;
-    case ROW_VOLUME: t->volume = (u8)v; break;
-    case ROW_VIBRATION: t->vibration = (u8)v; break;
-    case ROW_PWRON: t->power_alarm = (u8)v; break;
-    case ROW_BATT: t->batt_alarm = (u16)v; break;
-    case ROW_INTVL: t->batt_warning_interval = (u16)v; break;
-    case ROW_PWRDN: t->music_shutdown = (u8)v; break;
-    case ROW_BACKLIGHT: t->brightness = (u8)v; BACKLIGHT_Brightness((u8)v); break;
-    case ROW_CONTRAST: t->contrast = (u8)v; LCD_Contrast((u8)v); break;
-    case ROW_DIM_TIME: t->auto_dimmer.timer = (u32)v * 1000; break;
-    case ROW_DIM_TARGET: t->auto_dimmer.backlight_dim_value = (u8)v; break;
-    case ROW_PREALERT: t->countdown_timer_settings.prealert_time = (u32)v * 1000; break;
-    case ROW_PREALERT_INTVL: t->countdown_timer_settings.prealert_interval = (u16)(v * 1000); break;
-    case ROW_TIMEUP_INTVL: t->countdown_timer_settings.timeup_interval = (u16)(v * 1000); break;
-    case ROW_TEMP: set_flag(&t->telem_flags, TELEMUNIT_FAREN, v); break;
-    case ROW_LENGTH: set_flag(&t->telem_flags, TELEMUNIT_FEET, v); break;
-    }
-}
-
-static const char *format_value(int row, s32 v)
-{
-    char *s = cp->tmpstr;
-    const int n = sizeof(cp->tmpstr);
-    u8 fmt = rows[row].fmt;
-    if (v == 0 && (fmt == FMT_OFF_NUM || fmt == FMT_OFF_ON || fmt == FMT_MINUTES ||
-                   fmt == FMT_OFF_TIME || fmt == FMT_OFF_SECS))
-        return "Off";
-    switch (fmt) {
-    case FMT_MODE: snprintf(s, n, "Mode %d", (int)v); break;
-    case FMT_OFF_ON: return "On";
-    case FMT_MINUTES: snprintf(s, n, "%2dmn", (int)v); break;
-    case FMT_VOLTS: snprintf(s, n, "%2d.%02dV", (int)(v / 1000), (int)(v % 1000 / 10)); break;
-    case FMT_OFF_TIME: TIMER_SetString(s, v * 1000); break;
-    case FMT_TEMP: return v ? "Fahren" : "Celsius";
-    case FMT_LENGTH: return v ? "Foot" : "Meter";
-    default: snprintf(s, n, "%d", (int)v); break;
-    }
-    return s;
-}
 
 static struct GuiObject *row_value_obj(int row)
 {
     return GUI_GetScrollableObj(&gp->scrollable, row, 0);
 }
 
+static void dimmer_time_changed(int v)
+{
+    struct GuiObject *target = row_value_obj(ROW_DIM_TARGET);
+    if (target)
+        GUI_TextSelectEnable((struct guiTextSelect *)target, v != 0);
+}
+
 static const char *value_cb(struct GuiObject *obj, int dir, void *data)
 {
     (void)obj;
     int row = (int)(intptr_t)data;
-    const struct TxRow *r = &rows[row];
-    s32 old = get_value(row);
-    u8 changed = 0;
-    s32 v = old;
+    const struct ValueRow *r = &rows[row].value;
     if (row != ROW_DIM_TARGET || Transmitter.auto_dimmer.timer)
-        v = GUI_TextSelectHelper(old, r->min, r->max, (s8)dir, r->step, r->big, &changed);
-    if (changed)
-        set_value(row, v);
+        VALROW_Step(r, &Transmitter, dir);
+    int v = VALROW_Get(r, &Transmitter);
     if (row == ROW_VOLUME && (u8)v != mem) {
         mem = (u8)v;
         MUSIC_Play(MUSIC_VOLUME);
     }
-    if (row == ROW_DIM_TIME && changed && (old == 0) != (v == 0)) {
-        struct GuiObject *target = row_value_obj(ROW_DIM_TARGET);
-        if (target)
-            GUI_TextSelectEnable((struct guiTextSelect *)target, v != 0);
-    }
-    return format_value(row, v);
+    return VALROW_Text(r, &Transmitter, cp->tmpstr, sizeof(cp->tmpstr));
 }
 
 static void calibrate_press_cb(struct GuiObject *obj, const void *data)
@@ -193,7 +129,7 @@ static struct GuiObject *getobj_cb(int relrow, int col, void *data)
 static u8 row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
-    const struct TxRow *r = &rows[absrow];
+    const auto *r = &rows[absrow];
     if (r->title) {
         enum LabelStyle old = labelDesc.style;
         labelDesc.style = LABEL_UNDERLINE;
@@ -206,7 +142,8 @@ static u8 row_cb(int absrow, int relrow, int y, void *data)
         x = 78, w = 45;
     else if (absrow == ROW_PREALERT_INTVL || absrow == ROW_TIMEUP_INTVL)
         x = 83, w = 40;
-    GUI_CreateLabelBox(&gp->label[relrow], 0, y, x - 1, 12, caption_style(), NULL, NULL, r->label);
+    GUI_CreateLabelBox(&gp->label[relrow], 0, y, x - 1, 12, PAGE_CaptionStyle(), NULL, NULL,
+                       r->label);
     if (absrow == ROW_STICKS) {
         GUI_CreateButtonPlateText(&gp->value[relrow].but, x, y, w, 12, DEFAULT_STYLE, NULL, 0,
                                   calibrate_press_cb, "Calibrate");
@@ -223,10 +160,6 @@ void PAGE_TxConfigureInit(int page)
 {
     (void)page;
     cp->calibrate_request = 0;
-    PAGE_SetActionCB(PAGE_ExitToMenuCB);
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
-    PAGE_ShowHeader("Configure");
     GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 51, 13, NUM_ROWS, row_cb, getobj_cb,
                          row_size_cb, NULL);
     GUI_SetSelected(GUI_ShowScrollableRowOffset(&gp->scrollable, 0));  // opens at its first row
@@ -327,9 +260,9 @@ static void calibrate_sticks(void)
     }
     if (calibrate_state == CAL_RESTORE)
         memcpy(Transmitter.calibration, cp->calibration, sizeof(cp->calibration));
-    PAGE_SetActionCB(NULL);
     PROTOCOL_Init(0);
-    PAGE_TxConfigureInit(0);
+    PAGE_SetModal(0);
+    PAGE_ChangeByID(PAGEID_TXCFG, 0);
     PAGE_DisableSafetyDialog(0);
 }
 

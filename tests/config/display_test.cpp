@@ -108,8 +108,6 @@ TEST_F(ThemeTest, WidgetSectionsAndWhatTheyDoNotKnow)
     EXPECT_EQ(Display.listbox.fg_select, 0x8410);
     EXPECT_EQ(Display.scrollbar.fg_color, 0xFFFF);
     EXPECT_EQ(Display.xygraph.grid_color, 0x001F);
-    EXPECT_EQ(Display.select_color, 0xFFFF);
-    EXPECT_EQ(Display.select_width, -2);
 }
 
 namespace {

@@ -127,8 +127,6 @@ TEST_F(StdMixer, Dsm2OrderMakesCh1TheThrottle)
     load_heli(true);
     const struct StdMixerChannels &c = mapped_std_channels;
     EXPECT_EQ(c.throttle, 0);
-    EXPECT_EQ(c.actual_aile, 1);
-    EXPECT_EQ(c.actual_elev, 2);
     EXPECT_EQ(c.aile, NUM_OUT_CHANNELS);
     EXPECT_EQ(c.elev, NUM_OUT_CHANNELS + 1);
     EXPECT_EQ(Model.templates[0], MIXERTEMPLATE_COMPLEX);

@@ -3,6 +3,7 @@
 #include "tests/support/test_base.h"
 #include "core/model.h"
 #include "pages/value_rows.h"
+#include <stddef.h>
 #include <string.h>
 #include <string>
 
@@ -68,5 +69,61 @@ TEST_F(ValueRows, TenthsReadWithTheirSign)
         char text[16];
         EXPECT_STREQ(VALROW_Text(&LimitRows[LIMIT_SUBTRIM], &l, text, sizeof(text)), c.text);
     }
+}
+
+// A record with the kinds of field the transmitter settings have.
+struct Settings {
+    u8 flags;
+    u32 ms;
+    u16 mv;
+    u8 level;
+};
+const char *const units[] = {"Celsius", "Fahren"};
+const char *const off_on[] = {"Off", "On"};
+int last_changed = -1;
+void note_changed(int v) { last_changed = v; }
+
+TEST_F(ValueRows, ScaledMaskedAndNamedFields)
+{
+    const struct ValueRow seconds = {(u16)offsetof(Settings, ms), VW_U32, 0, 0, 120, 5, 10,
+                                     VF_TIME, 1, 1000, 0, nullptr, nullptr, note_changed};
+    const struct ValueRow flag = {(u16)offsetof(Settings, flags), VW_U8, 0, 0, 1, 1, 1,
+                                  VF_NAMES, 0, 1, 0x40, units};
+    const struct ValueRow volts = {(u16)offsetof(Settings, mv), VW_U16, 0, 3300, 12000, 10, 500,
+                                   VF_VOLTS};
+    const struct ValueRow level = {(u16)offsetof(Settings, level), VW_U8, 0, 0, 1, 1, 1, VF_NAMES,
+                                   0, 1, 0, off_on};
+    Settings s = {0x81, 30999, 4100, 0};
+    char text[16];
+    last_changed = -1;
+
+    // milliseconds step in whole seconds; the part below a second goes with the first step
+    EXPECT_EQ(VALROW_Get(&seconds, &s), 30);
+    EXPECT_STREQ(VALROW_Text(&seconds, &s, text, sizeof(text)), "00:30");
+    EXPECT_TRUE(VALROW_Step(&seconds, &s, 1));
+    EXPECT_EQ(s.ms, 35000u);
+    EXPECT_EQ(last_changed, 35) << "the hook hears the number as shown";
+    last_changed = -1;
+    for (int i = 0; i < 10; i++)
+        VALROW_Step(&seconds, &s, -2);
+    EXPECT_EQ(s.ms, 0u);
+    EXPECT_FALSE(VALROW_Step(&seconds, &s, -1));
+    EXPECT_EQ(last_changed, 0) << "no call without a change";
+
+    // one bit of the flag byte, the others kept
+    EXPECT_STREQ(VALROW_Text(&flag, &s, text, sizeof(text)), "Celsius");
+    EXPECT_TRUE(VALROW_Step(&flag, &s, 1));
+    EXPECT_EQ(s.flags, 0xC1);
+    EXPECT_STREQ(VALROW_Text(&flag, &s, text, sizeof(text)), "Fahren");
+    EXPECT_TRUE(VALROW_Step(&flag, &s, -1));
+    EXPECT_EQ(s.flags, 0x81);
+
+    EXPECT_STREQ(VALROW_Text(&volts, &s, text, sizeof(text)), " 4.10V");
+    s.mv = 12000;
+    EXPECT_STREQ(VALROW_Text(&volts, &s, text, sizeof(text)), "12.00V");
+
+    // a number past the names (a hand-edited file) reads as the last name, not past it
+    s.level = 7;
+    EXPECT_STREQ(VALROW_Text(&level, &s, text, sizeof(text)), "On");
 }
 }  // namespace
