@@ -31,11 +31,8 @@ struct GuiObject *GUI_CreateButton(struct guiButton *button, u16 x, u16 y, u8 ki
 {
     (void)fontColor;  // the plate's text colour follows the selection
     struct GuiObject *obj = &button->header;
-    gui_prepare(obj, sizeof(*button));
-    obj->box = {x, y, GUI_ButtonWidth(kind), GUI_ButtonHeight(kind)};
-    obj->type = TYPE_BUTTON;
-    obj->flags |= OBJ_TRANSPARENT | OBJ_SELECTABLE;
-    connect_object(obj);
+    gui_create(obj, sizeof(*button), TYPE_BUTTON, OBJ_TRANSPARENT | OBJ_SELECTABLE, x, y,
+               GUI_ButtonWidth(kind), GUI_ButtonHeight(kind));
     button->desc.font = Display.styles[STYLE_DEFAULT].font;
     button->strCallback = strCallback;
     button->CallBack = CallBack;

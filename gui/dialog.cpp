@@ -38,11 +38,7 @@ struct GuiObject *GUI_CreateDialog(struct guiDialog *dialog, u16 x, u16 y, u16 w
     if (objDIALOG && objDIALOG != &dialog->header)
         GUI_RemoveObj(objDIALOG);
     struct GuiObject *obj = &dialog->header;
-    gui_prepare(obj, sizeof(*dialog));
-    obj->box = {x, y, width, height};
-    obj->type = TYPE_DIALOG;
-    obj->flags |= OBJ_MODAL;
-    connect_object(obj);
+    gui_create(obj, sizeof(*dialog), TYPE_DIALOG, OBJ_MODAL, x, y, width, height);
     dialog->title = title;
     dialog->string_cb = string_cb;
     dialog->CallBack = CallBack;

@@ -11,10 +11,7 @@ struct GuiObject *GUI_CreateBarGraph(struct guiBarGraph *graph, u16 x, u16 y, u1
                                      guiBarCallback CallBack, void *cb_data)
 {
     struct GuiObject *obj = &graph->header;
-    gui_prepare(obj, sizeof(*graph));
-    obj->box = {x, y, width, height};
-    obj->type = TYPE_BARGRAPH;
-    connect_object(obj);
+    gui_create(obj, sizeof(*graph), TYPE_BARGRAPH, 0, x, y, width, height);
     graph->min = min;
     graph->max = max;
     graph->direction = direction;
@@ -129,10 +126,7 @@ struct GuiObject *GUI_CreateXYGraph(struct guiXYGraph *graph, u16 x, u16 y, u16 
                                     void *cb_data)
 {
     struct GuiObject *obj = &graph->header;
-    gui_prepare(obj, sizeof(*graph));
-    obj->box = {x, y, width, height};
-    obj->type = TYPE_XYGRAPH;
-    connect_object(obj);
+    gui_create(obj, sizeof(*graph), TYPE_XYGRAPH, 0, x, y, width, height);
     graph->min_x = min_x;
     graph->min_y = min_y;
     graph->max_x = max_x;

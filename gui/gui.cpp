@@ -35,7 +35,7 @@ void GUI_Reset(void)
     GUI_ResetWidgets();
 }
 
-static u8 in_list(const struct GuiObject *head, const struct GuiObject *obj)
+u8 gui_in_list(const struct GuiObject *head, const struct GuiObject *obj)
 {
     for (const struct GuiObject *o = head; o; o = o->next)
         if (o == obj)
@@ -43,12 +43,17 @@ static u8 in_list(const struct GuiObject *head, const struct GuiObject *obj)
     return 0;
 }
 
-void gui_prepare(struct GuiObject *obj, size_t size)
+void gui_create(struct GuiObject *obj, size_t size, enum GuiType type, u8 flags, u16 x, u16 y,
+                u16 w, u16 h)
 {
     // A record created again while linked would link to itself; take it out first.
-    if ((obj->flags & OBJ_IN_USE) && in_list(objHEAD, obj))
+    if ((obj->flags & OBJ_IN_USE) && gui_in_list(objHEAD, obj))
         GUI_RemoveObj(obj);
     memset(obj, 0, size);
+    obj->box = {x, y, w, h};
+    obj->type = type;
+    obj->flags = flags;
+    connect_object(obj);
 }
 
 void connect_object(struct GuiObject *obj)
@@ -228,7 +233,8 @@ static const struct WidgetKind kinds[] = {
 
 const struct WidgetKind *gui_kind(const struct GuiObject *obj)
 {
-    static const struct WidgetKind unknown = {0, "?", NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0};
+    static const struct WidgetKind unknown = {0, "?", NULL, NULL, NULL, NULL, NULL, NULL,
+                                              NULL, 0};
     for (const struct WidgetKind *k = kinds; k < kinds + sizeof(kinds) / sizeof(kinds[0]); k++)
         if (k->type == obj->type)
             return k;
@@ -314,7 +320,7 @@ void GUI_RemoveObj(struct GuiObject *obj)
 {
     if (!obj)
         return;
-    if (!in_list(objHEAD, obj)) {
+    if (!gui_in_list(objHEAD, obj)) {
         obj->flags &= ~OBJ_IN_USE;
         return;
     }
@@ -399,7 +405,7 @@ static void change_selection(struct GuiObject *obj)
 // pointer kept from a page that is gone is safe to ask about.
 static u8 is_linked(const struct GuiObject *obj)
 {
-    return in_list(objHEAD, obj) || GUI_FindScrollableParent((struct GuiObject *)obj);
+    return gui_in_list(objHEAD, obj) || GUI_FindScrollableParent((struct GuiObject *)obj);
 }
 
 void GUI_SetSelected(struct GuiObject *obj)
@@ -441,7 +447,7 @@ void GUI_SetSelectable(struct GuiObject *obj, u8 selectable)
 u8 GUI_IsSelectable(struct GuiObject *obj) { return (obj->flags & OBJ_SELECTABLE) ? 1 : 0; }
 void GUI_SelectionNotify(void (*notify_cb)(struct GuiObject *obj)) { select_notify = notify_cb; }
 
-static u8 can_select(const struct GuiObject *o)
+u8 gui_can_select(const struct GuiObject *o)
 {
     return (o->flags & (OBJ_HIDDEN | OBJ_SELECTABLE)) == OBJ_SELECTABLE;
 }
@@ -460,7 +466,7 @@ struct GuiObject *GUI_GetNextSelectable(struct GuiObject *obj)
         }
     }
     for (struct GuiObject *o = obj ? obj->next : walk_start(); o; o = o->next) {
-        if (!can_select(o))
+        if (!gui_can_select(o))
             continue;
         if (o->type == TYPE_SCROLLABLE)
             return GUI_ScrollableGetNextSelectable((struct guiScrollable *)o, NULL);
@@ -483,18 +489,15 @@ struct GuiObject *GUI_GetPrevSelectable(struct GuiObject *obj)
     struct GuiObject *found = NULL;
     struct GuiObject *o = walk_start();
     for (; o && o != obj; o = o->next)
-        if (can_select(o))
+        if (gui_can_select(o))
             found = o;
     if (obj && o == obj && !found)
         for (o = obj->next; o; o = o->next)
-            if (can_select(o))
+            if (gui_can_select(o))
                 found = o;
-    if (!found) {
-        if (obj && obj->type == TYPE_SCROLLABLE)
-            return GUI_ScrollableGetPrevSelectable((struct guiScrollable *)obj, NULL);
-        return obj;
-    }
-    if (found->type == TYPE_SCROLLABLE)
+    if (!found)
+        found = obj;
+    if (found && found->type == TYPE_SCROLLABLE)
         return GUI_ScrollableGetPrevSelectable((struct guiScrollable *)found, NULL);
     return found;
 }
@@ -650,7 +653,7 @@ void GUI_TouchRelease(void)
     // A press that began before a dialog opened ends without effect: the page under the
     // dialog must not act (it could rebuild the screen and take the dialog with it).
     struct GuiObject *modal = GUI_IsModal();
-    if (modal && !in_list(modal, obj))
+    if (modal && !gui_in_list(modal, obj))
         return;
     const struct WidgetKind *kind = gui_kind(obj);
     if (kind->release)

@@ -21,8 +21,14 @@ struct WidgetKind {
 };
 // The kind of obj; an unknown type draws nothing and reads as "?".
 const struct WidgetKind *gui_kind(const struct GuiObject *obj);
-// Takes a record that is still linked out of the list, then clears it.
-void gui_prepare(struct GuiObject *obj, size_t size);
+// Clears the record (taking it out of the list first if it is still linked), sets its
+// box, type and flags and links it.
+void gui_create(struct GuiObject *obj, size_t size, enum GuiType type, u8 flags, u16 x, u16 y,
+                u16 w, u16 h);
+u8 gui_in_list(const struct GuiObject *head, const struct GuiObject *obj);
+// Visible and selectable.
+u8 gui_can_select(const struct GuiObject *obj);
+#define SCROLLBAR_WIDTH 4  // at the right of a list, inside the width it was created with
 // Far edges included: one pixel beyond the box still hits. False for a null point.
 u8 gui_box_contains(const struct guiBox *box, const struct guiPoint *p);
 // Refresh of a list (null: the screen list from the modal object).

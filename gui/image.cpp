@@ -21,19 +21,15 @@ struct GuiObject *GUI_CreateImageOffset(struct guiImage *image, u16 x, u16 y, u1
                                         guiPressCallback CallBack, const void *cb_data)
 {
     struct GuiObject *obj = &image->header;
-    gui_prepare(obj, sizeof(*image));
+    gui_create(obj, sizeof(*image), TYPE_IMAGE, CallBack ? OBJ_SELECTABLE : 0, x, y, width,
+               height);
     image->file = file;
     image->x_off = x_off;
     image->y_off = y_off;
     image->CallBack = CallBack;
     image->cb_data = cb_data;
     image->crc = path_crc(file);
-    obj->box = {x, y, width, height};
-    obj->type = TYPE_IMAGE;
     set_transparency(image);
-    if (CallBack)
-        obj->flags |= OBJ_SELECTABLE;
-    connect_object(obj);
     return obj;
 }
 

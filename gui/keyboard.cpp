@@ -280,10 +280,7 @@ struct GuiObject *GUI_CreateKeyboard(struct guiKeyboard *keyboard, enum Keyboard
 {
     struct guiKeyboard *kb = keyboard;
     struct GuiObject *obj = &kb->header;
-    gui_prepare(obj, sizeof(*kb));
-    obj->type = TYPE_KEYBOARD;
-    obj->flags |= OBJ_MODAL;
-    connect_object(obj);
+    gui_create(obj, sizeof(*kb), TYPE_KEYBOARD, OBJ_MODAL, 0, 0, 0, 0);
     kb->layout = (u32)type < 3 ? (u32)type : (u32)KEYBOARD_ALPHA;
     kb->text = text;
     kb->max_size = max_size;

@@ -20,12 +20,8 @@ struct GuiObject *GUI_CreateLabelBox(struct guiLabel *label, u16 x, u16 y, u16 w
                                      guiPressCallback pressCallback, const void *data)
 {
     struct GuiObject *obj = &label->header;
-    gui_prepare(obj, sizeof(*label));
-    obj->box = {x, y, width, height};
-    obj->type = TYPE_LABEL;
-    if (pressCallback)
-        obj->flags |= OBJ_SELECTABLE;
-    connect_object(obj);
+    gui_create(obj, sizeof(*label), TYPE_LABEL, pressCallback ? OBJ_SELECTABLE : 0, x, y, width,
+               height);
     label->desc = *desc;
     if ((width == 0 || height == 0) && label->desc.style != LABEL_UNDERLINE)
         label->desc.style = LABEL_NONE;

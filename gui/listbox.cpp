@@ -6,8 +6,6 @@
 #include "screen/font.h"
 #include "screen/lcd_draw.h"
 
-#define SCROLLBAR_WIDTH 4
-
 static u8 font_height_of_A(void)
 {
     u16 w, h;
@@ -118,11 +116,8 @@ struct GuiObject *GUI_CreateListBoxPlateText(struct guiListbox *listbox, u16 x, 
 {
     struct guiListbox *lb = listbox;
     struct GuiObject *obj = &lb->header;
-    gui_prepare(obj, sizeof(*lb));
-    obj->box = {x, y, (u16)(width > SCROLLBAR_WIDTH ? width - SCROLLBAR_WIDTH : 0), height};
-    obj->type = TYPE_LISTBOX;
-    obj->flags |= OBJ_SELECTABLE;
-    connect_object(obj);
+    gui_create(obj, sizeof(*lb), TYPE_LISTBOX, OBJ_SELECTABLE, x, y,
+               (u16)(width > SCROLLBAR_WIDTH ? width - SCROLLBAR_WIDTH : 0), height);
     if (desc) {
         lb->desc = *desc;
         if (!lb->desc.font)

@@ -8,10 +8,7 @@ struct GuiObject *GUI_CreateRectCB(struct guiRect *rect, u16 x, u16 y, u16 width
                                    guiRectCallback CallBack, const void *cb_data)
 {
     struct GuiObject *obj = &rect->header;
-    gui_prepare(obj, sizeof(*rect));
-    obj->box = {x, y, width, height};
-    obj->type = TYPE_RECT;
-    connect_object(obj);
+    gui_create(obj, sizeof(*rect), TYPE_RECT, 0, x, y, width, height);
     rect->desc = *desc;
     rect->CallBack = CallBack;
     rect->cb_data = cb_data;

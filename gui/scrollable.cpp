@@ -3,7 +3,6 @@
 #include "gui/gui.h"
 #include "gui/gui_internal.h"
 
-#define SCROLLBAR_WIDTH 4
 #define MAX_COLUMNS 32   // columns tried when looking for an object in a row
 #define NO_ROW 255       // cur_row before the first build
 
@@ -11,11 +10,6 @@ static int row_size(const struct guiScrollable *s, int row)
 {
     int c = s->size_cb ? s->size_cb(row, s->data) : 1;
     return c < 1 ? 1 : c;
-}
-
-static u8 can_select(const struct GuiObject *o)
-{
-    return (o->flags & (OBJ_HIDDEN | OBJ_SELECTABLE)) == OBJ_SELECTABLE;
 }
 
 // The first row after moving the window by n rows; with row sizes also the row count.
@@ -106,7 +100,8 @@ struct GuiObject *GUI_CreateScrollable(struct guiScrollable *scrollable, u16 x, 
 {
     struct guiScrollable *s = scrollable;
     struct GuiObject *obj = &s->header;
-    gui_prepare(obj, sizeof(*s));
+    gui_create(obj, sizeof(*s), TYPE_SCROLLABLE, OBJ_SELECTABLE, x, y,
+               (u16)(width > SCROLLBAR_WIDTH ? width - SCROLLBAR_WIDTH : 0), height);
     s->row_cb = row_cb;
     s->getobj_cb = getobj_cb;
     s->size_cb = size_cb;
@@ -115,10 +110,6 @@ struct GuiObject *GUI_CreateScrollable(struct guiScrollable *scrollable, u16 x, 
     s->item_count = item_count;
     s->head = NULL;
     s->cur_row = 0;
-    obj->box = {x, y, (u16)(width > SCROLLBAR_WIDTH ? width - SCROLLBAR_WIDTH : 0), height};
-    obj->type = TYPE_SCROLLABLE;
-    obj->flags |= OBJ_SELECTABLE;
-    connect_object(obj);
     int max_rows = height / s->row_height + 1;
     s->max_visible_rows = (u8)(max_rows < item_count ? max_rows : item_count);
     s->visible_rows = s->max_visible_rows;
@@ -166,7 +157,7 @@ static int selectable_index(struct guiScrollable *s, const struct GuiObject *obj
 {
     int n = 0, idx = -1;
     for (struct GuiObject *o = s->head; o; o = o->next) {
-        if (!can_select(o))
+        if (!gui_can_select(o))
             continue;
         if (o == obj)
             idx = n;
@@ -179,7 +170,7 @@ static int selectable_index(struct guiScrollable *s, const struct GuiObject *obj
 static struct GuiObject *nth_selectable(struct guiScrollable *s, int k)
 {
     for (struct GuiObject *o = s->head; o; o = o->next)
-        if (can_select(o) && k-- == 0)
+        if (gui_can_select(o) && k-- == 0)
             return o;
     return NULL;
 }
@@ -188,17 +179,9 @@ static struct GuiObject *last_selectable(struct guiScrollable *s)
 {
     struct GuiObject *last = NULL;
     for (struct GuiObject *o = s->head; o; o = o->next)
-        if (can_select(o))
+        if (gui_can_select(o))
             last = o;
     return last;
-}
-
-static u8 in_list(const struct GuiObject *head, const struct GuiObject *obj)
-{
-    for (const struct GuiObject *o = head; o; o = o->next)
-        if (o == obj)
-            return 1;
-    return 0;
 }
 
 // The first selectable object of visible row relrow, trying columns from the start
@@ -213,7 +196,7 @@ static struct GuiObject *row_object(struct guiScrollable *s, int relrow, int dir
                 break;
             // Only a built row object: a page may hand back the record of a column this
             // row does not have.
-            if (can_select(o) && (o->flags & OBJ_IN_USE) && in_list(s->head, o))
+            if (gui_can_select(o) && (o->flags & OBJ_IN_USE) && gui_in_list(s->head, o))
                 return o;
         }
     }
@@ -281,7 +264,7 @@ struct GuiObject *GUI_ScrollableGetPrevSelectable(struct guiScrollable *s,
 struct guiScrollable *GUI_FindScrollableParent(struct GuiObject *obj)
 {
     for (struct GuiObject *o = objHEAD; o; o = o->next)
-        if (o->type == TYPE_SCROLLABLE && in_list(((struct guiScrollable *)o)->head, obj))
+        if (o->type == TYPE_SCROLLABLE && gui_in_list(((struct guiScrollable *)o)->head, obj))
             return (struct guiScrollable *)o;
     return NULL;
 }

@@ -3,7 +3,6 @@
 #include "gui/gui_internal.h"
 #include "screen/lcd_draw.h"
 
-#define SCROLLBAR_WIDTH 4
 #define THUMB_HEIGHT 6
 #define ARROW_HEIGHT 3  // touch zones at the ends
 enum { SB_REST = 10, SB_TOP = 1, SB_TOP_DONE = 2, SB_BOTTOM = 4, SB_BOTTOM_DONE = 8,
@@ -14,10 +13,7 @@ struct GuiObject *GUI_CreateScrollbar(struct guiScrollbar *scrollbar, u16 x, u16
                                       guiScrollCallback press_cb, void *data)
 {
     struct GuiObject *obj = &scrollbar->header;
-    gui_prepare(obj, sizeof(*scrollbar));
-    obj->box = {x, y, SCROLLBAR_WIDTH, height};
-    obj->type = TYPE_SCROLLBAR;
-    connect_object(obj);
+    gui_create(obj, sizeof(*scrollbar), TYPE_SCROLLBAR, 0, x, y, SCROLLBAR_WIDTH, height);
     scrollbar->callback = press_cb;
     scrollbar->cb_data = data;
     scrollbar->parent = parent;

@@ -17,12 +17,7 @@ struct GuiObject *GUI_CreateTextSelectPlate(struct guiTextSelect *select, u16 x,
 {
     struct GuiObject *obj = &select->header;
     // Cleared like every other record: stale flags in storage could hide the selector.
-    gui_prepare(obj, sizeof(*select));
-    obj->box = {x, y, width, height};
-    obj->type = TYPE_TEXTSELECT;
-    obj->flags |= OBJ_SELECTABLE;
-    connect_object(obj);
-    select->pressed = 0;
+    gui_create(obj, sizeof(*select), TYPE_TEXTSELECT, OBJ_SELECTABLE, x, y, width, height);
     select->desc = *desc;
     select->ValueCB = value_cb;
     select->SelectCB = select_cb;

@@ -413,6 +413,7 @@ static struct GuiObject *getobj_cb(int relrow, int col, void *data)
     return (struct GuiObject *)&objs->but[relrow];
 }
 
+// The page change and the sub-pages' return give the handler, the header and the row.
 void PAGE_ModelInit(int page)
 {
     (void)page;
