@@ -43,6 +43,7 @@ const struct page pages[PAGEID_LAST] = {
     {PAGE_MainLayoutInit, NULL, PAGE_MainLayoutExit, "Main page config", NULL, NULL, NULL},
     {PAGE_TxConfigureInit, PAGE_TxConfigureEvent, NULL, "Transmitter config", PAGE_ExitToMenuCB,
      "Configure", NULL},
+    // Their titles come with what they redraw: a monitor's view, USB's text.
     {PAGE_TelemtestInit, PAGE_TelemtestEvent, NULL, "Telemetry monitor", PAGE_TelemtestAction,
      NULL, NULL},
     {PAGE_ChantestInit, PAGE_ChantestEvent, NULL, "Channel monitor", PAGE_ChantestAction, NULL,
