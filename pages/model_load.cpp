@@ -284,13 +284,9 @@ static u8 action_cb(u32 buttons, u8 flags, void *data)
 
 void MODELPage_ShowLoadSave(int mode, void (*return_page)(int page))
 {
-    PAGE_RemoveAllObjects();
-    PAGE_SetModal(1);
+    PAGE_NewScreen(action_cb, 1, headers[mode]);
     loadmem->return_page = return_page;
     load_save = (u8)mode;
-    PAGE_SetActionCB(action_cb);
-    if (headers[mode])
-        PAGE_ShowHeader(headers[mode]);
     int count = 0;
     switch (mode) {
     case LOADSAVE_TEMPLATE:

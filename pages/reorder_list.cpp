@@ -122,8 +122,7 @@ void PAGE_ShowReorderList(u8 *list, u8 count, u8 selected, u8 max,
     rl.selected = selected < count ? selected : 0;
     rl.max = max < count ? count : max;
     rl.copyto = rl.selected;
-    PAGE_RemoveAllObjects();
-    PAGE_SetModal(1);
+    PAGE_NewScreen(NULL, 1, NULL);
     for (u8 i = 0; i < rl.max; i++)
         rl.list[i] = i < count ? i + 1 : 0;
 
@@ -143,7 +142,6 @@ void PAGE_ShowReorderList(u8 *list, u8 count, u8 selected, u8 max,
                                NULL);
     GUI_SetSelectable(&gui->list.header, 0);
     GUI_SetSelected(&gui->up.header);
-    PAGE_SetActionCB(NULL);
     BUTTON_RegisterCallback(&action, NAV_BUTTONS,
                             BUTTON_PRESS | BUTTON_LONGPRESS | BUTTON_PRIORITY,
                             reorder_action_cb, NULL);

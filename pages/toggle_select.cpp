@@ -149,7 +149,6 @@ static u8 iconsel_action_cb(u32 buttons, u8 flags, void *data)
         return 1;
     int n = num_positions();
     if (buttons & CHAN_ButtonMask(BUT_EXIT)) {
-        PAGE_RemoveAllObjects();
         PAGE_MainLayoutInit(0);
     } else if (buttons & CHAN_ButtonMask(BUT_UP)) {
         show_iconsel_page((current_toggleicon + n - 1) % n);
@@ -167,13 +166,9 @@ static u8 iconsel_action_cb(u32 buttons, u8 flags, void *data)
 
 static void show_iconsel_page(int pos)
 {
-    PAGE_RemoveAllObjects();
-    PAGE_SetActionCB(iconsel_action_cb);
-    PAGE_SetModal(0);
     current_toggleicon = (u8)pos;
-    unsigned s = SRC_NUM(edited()->src);
-    INPUT_SourceNameAbbrevSwitch(tp->title, s);
-    PAGE_ShowHeader(tp->title);
+    INPUT_SourceNameAbbrevSwitch(tp->title, SRC_NUM(edited()->src));
+    PAGE_NewScreen(iconsel_action_cb, 0, tp->title);
     labelDesc.style = LABEL_CENTER;
     GUI_CreateButtonPlateText(&gui->revert, 78, 0, 50, 12, &labelDesc, NULL, 0, revert_cb,
                               "Revert");
