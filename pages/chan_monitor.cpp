@@ -90,7 +90,7 @@ u8 PAGE_ChantestAction(u32 button, u8 flags, void *data)
         return 1;
     if (button & CHAN_ButtonMask(BUT_EXIT)) {
         labelDesc.font = Display.styles[STYLE_DEFAULT].font;
-        PAGE_ChangeByID(cp->return_page == 2 ? PAGEID_TXCFG : PAGEID_MENU, -1);
+        PAGE_ChangeByID(PAGEID_MENU, -1);
         return 1;
     }
     if ((button & CHAN_ButtonMask(BUT_RIGHT)) && cp->type == VIEW_CHANNELS) {
@@ -106,8 +106,7 @@ u8 PAGE_ChantestAction(u32 button, u8 flags, void *data)
 
 void PAGE_ChantestInit(int page)
 {
-    // The page memory is shared with other pages: nothing positive means the menu.
-    cp->return_page = page > 0 ? page : 0;
+    (void)page;
     cp->type = VIEW_CHANNELS;
     show_bar_page(Model.num_channels);
 }

@@ -18,7 +18,6 @@ struct chantest_obj {
 struct chantest_page {
     int type;        // 0 channel outputs, 1 inputs, 2 button test
     u8 num_bars;
-    int return_page;  // argument the page was opened with, when positive
     s16 values[NUM_MONITOR_VALUES];  // last shown, percent
     char tmpstr[16];
 };

@@ -21,15 +21,6 @@ static struct trim_page *const tp = &pagemem.trim_page;
 #define STEP_MOMENTARY 193
 #define NUM_STEPS 193  // the three switch steps first, then 1..190
 
-// Captions stand left in their 12-pixel row, centred up and down like the values beside them.
-static const struct LabelDesc *caption_style(void)
-{
-    static struct LabelDesc desc;
-    desc = Display.styles[STYLE_DEFAULT];
-    desc.style = LABEL_LEFT;
-    return &desc;
-}
-
 static int step_to_index(int step) { return step >= STEP_ONOFF ? step - STEP_ONOFF : step + 2; }
 static int index_to_step(int i) { return i < 3 ? STEP_ONOFF + i : i - 2; }
 
@@ -102,7 +93,7 @@ static u8 list_row_cb(int absrow, int relrow, int y, void *data)
                               list_input_press_cb, idx);
     GUI_CreateTextSelectPlate(&gp->step[relrow], 32, y, 40, 12, &Display.styles[STYLE_TINY], NULL,
                               list_step_cb, idx);
-    GUI_CreateLabelBox(&gp->pos[relrow], 75, y, 50, 12, caption_style(), list_pos_cb, NULL, idx);
+    GUI_CreateLabelBox(&gp->pos[relrow], 75, y, 50, 12, PAGE_CaptionStyle(), list_pos_cb, NULL, idx);
     return 2;
 }
 
@@ -118,8 +109,8 @@ static struct GuiObject *list_getobj_cb(int relrow, int col, void *data)
 void PAGE_TrimInit(int page)
 {
     (void)page;
-    GUI_CreateLabelBox(&gp->step_caption, 40, 0, 30, 12, caption_style(), NULL, NULL, "Step");
-    GUI_CreateLabelBox(&gp->pos_caption, 80, 0, 30, 12, caption_style(), NULL, NULL, "Trim +");
+    GUI_CreateLabelBox(&gp->step_caption, 40, 0, 30, 12, PAGE_CaptionStyle(), NULL, NULL, "Step");
+    GUI_CreateLabelBox(&gp->pos_caption, 80, 0, 30, 12, PAGE_CaptionStyle(), NULL, NULL, "Trim +");
     GUI_CreateScrollable(&gp->scrollable, 0, 13, 128, 51, 13, NUM_TRIMS, list_row_cb,
                          list_getobj_cb, NULL, NULL);
 }
@@ -185,7 +176,7 @@ static const char *edit_value_cb(struct GuiObject *obj, int dir, void *data)
 static u8 edit_row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
-    GUI_CreateLabelBox(&egui->caption[relrow], 0, y, 59, 12, caption_style(), NULL, NULL,
+    GUI_CreateLabelBox(&egui->caption[relrow], 0, y, 59, 12, PAGE_CaptionStyle(), NULL, NULL,
                        edit_captions[absrow]);
     GUI_CreateTextSelectPlate(&egui->value[relrow], 60, y, 63, 12, DEFAULT_STYLE, NULL,
                               edit_value_cb, (void *)(intptr_t)absrow);
