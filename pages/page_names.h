@@ -3,8 +3,6 @@
 #pragma once
 #include "core/common.h"
 
-#define PAGE_COUNT 25  // entries of the page table
-
 // Page name of id 0..24; "None" for 0 and 1 (the names offered for a quick-page slot) and
 // for ids outside the table.
 const char *PAGE_GetName(int id);

@@ -14,44 +14,9 @@ struct gui_objs_t gui_objs;
 union pagemem_t pagemem;
 
 const struct page pages[PAGEID_LAST] = {
-    // Pages that rebuild themselves from inside (Mixer, Main page config) set up on their own.
-    {PAGE_MainInit, PAGE_MainEvent, NULL, "Main page", PAGE_MainAction, NULL, NULL},
-    {PAGE_MenuInit, NULL, PAGE_MenuExit, "", PAGE_MenuAction, NULL, NULL},
-    {PAGE_ReverseInit, NULL, NULL, "Reverse", PAGE_ExitToMenuCB, "Reverse", NULL},
-    {PAGE_DrExpInit, PAGE_CurvesEvent, NULL, "D/R & Exp", PAGE_ExitToMenuCB, NULL, NULL},
-    {PAGE_SubtrimInit, NULL, NULL, "Subtrim", PAGE_ExitToMenuCB, "Sub-trim", NULL},
-    {PAGE_TravelAdjInit, NULL, NULL, "Travel adjust", PAGE_ExitToMenuCB, "",
-     &gui_objs.u.stdtravel.scrollable},
-    // the curve pages' header only above a group that fits its switch
-    {PAGE_ThroCurvesInit, PAGE_CurvesEvent, NULL, "Throttle curves", PAGE_ExitToMenuCB, NULL, NULL},
-    {PAGE_PitCurvesInit, PAGE_CurvesEvent, NULL, "Pitch curves", PAGE_ExitToMenuCB, NULL, NULL},
-    {PAGE_ThroHoldInit, NULL, NULL, "Throttle hold", PAGE_ExitToMenuCB, "Throttle hold", NULL},
-    {PAGE_GyroSenseInit, NULL, NULL, "Gyro sense", PAGE_ExitToMenuCB, NULL, NULL},
-    {PAGE_SwashInit, NULL, NULL, "Swash", PAGE_ExitToMenuCB, "SwashType", NULL},
-    {PAGE_FailSafeInit, NULL, NULL, "Fail-safe", PAGE_ExitToMenuCB, "Fail-safe", NULL},
-    {PAGE_SwitchAssignInit, NULL, NULL, "Switch assignment", PAGE_SwitchAssignAction,
-     "Press ENT to change", NULL},
-    {PAGE_MixerInit, PAGE_MixerEvent, NULL, "Mixer", NULL, NULL, NULL},
-    {PAGE_ModelInit, NULL, NULL, "Model setup", PAGE_ExitToMenuCB, "Model setup",
-     &gui_objs.u.modelpage.scrollable},
-    {PAGE_TimerInit, PAGE_TimerEvent, NULL, "Timers", PAGE_ExitToMenuCB, "Timers",
-     &gui_objs.u.timer.scrollable},
-    // the header only above the list: without telemetry the page is a message
-    {PAGE_TelemconfigInit, NULL, NULL, "Telemetry config", PAGE_ExitToMenuCB, NULL,
-     &gui_objs.u.telemconfig.scrollable},
-    {PAGE_TrimInit, NULL, NULL, "Trims", PAGE_ExitToMenuCB, "Input", &gui_objs.u.trim.scrollable},
-    {PAGE_MainLayoutInit, NULL, PAGE_MainLayoutExit, "Main page config", NULL, NULL, NULL},
-    {PAGE_TxConfigureInit, PAGE_TxConfigureEvent, NULL, "Transmitter config", PAGE_ExitToMenuCB,
-     "Configure", NULL},
-    // Their titles come with what they redraw: a monitor's view, USB's text.
-    {PAGE_TelemtestInit, PAGE_TelemtestEvent, NULL, "Telemetry monitor", PAGE_TelemtestAction,
-     NULL, NULL},
-    {PAGE_ChantestInit, PAGE_ChantestEvent, NULL, "Channel monitor", PAGE_ChantestAction, NULL,
-     NULL},
-    {PAGE_USBInit, NULL, PAGE_USBExit, "USB", PAGE_USBAction, NULL, NULL},
-    {PAGE_AboutInit, NULL, NULL, "About " KESTRIX_NAME, PAGE_AboutAction,
-     "About " KESTRIX_NAME, NULL},
-    {PAGE_SplashInit, PAGE_SplashEvent, NULL, "Welcome", PAGE_SplashAction, NULL, NULL},
+#define PAGE_ROW(id, ...) {__VA_ARGS__},
+    PAGE_TABLE(PAGE_ROW)
+#undef PAGE_ROW
 };
 
 static u8 cur_page;            // PageID shown

@@ -24,18 +24,62 @@
 #include "pages/chan_monitor.h"
 #include "pages/layout_edit.h"
 
+// The page table, one row per page in the order of the ids (the quick-page slots store
+// them): id, init, event, exit, name, the button handler the page change installs, the
+// title it shows before init, the list whose selected row is kept from one visit to the
+// next. Everything after the name may be NULL. Adding a page is one row here.
+#define PAGE_TABLE(X) \
+    /* Mixer and Main page config rebuild themselves from inside: no handler or title */          \
+    X(MAIN, PAGE_MainInit, PAGE_MainEvent, NULL, "Main page", PAGE_MainAction, NULL, NULL)         \
+    X(MENU, PAGE_MenuInit, NULL, PAGE_MenuExit, "", PAGE_MenuAction, NULL, NULL)                   \
+    X(REVERSE, PAGE_ReverseInit, NULL, NULL, "Reverse", PAGE_ExitToMenuCB, "Reverse", NULL)        \
+    X(DREXP, PAGE_DrExpInit, PAGE_CurvesEvent, NULL, "D/R & Exp", PAGE_ExitToMenuCB, NULL, NULL)   \
+    X(SUBTRIM, PAGE_SubtrimInit, NULL, NULL, "Subtrim", PAGE_ExitToMenuCB, "Sub-trim", NULL)       \
+    X(TRAVELADJ, PAGE_TravelAdjInit, NULL, NULL, "Travel adjust", PAGE_ExitToMenuCB, "",           \
+        &gui_objs.u.stdtravel.scrollable)                                                          \
+    /* the curve pages' header only above a group that fits its switch */                          \
+    X(THROCURVES, PAGE_ThroCurvesInit, PAGE_CurvesEvent, NULL, "Throttle curves",                  \
+        PAGE_ExitToMenuCB, NULL, NULL)                                                             \
+    X(PITCURVES, PAGE_PitCurvesInit, PAGE_CurvesEvent, NULL, "Pitch curves", PAGE_ExitToMenuCB,    \
+        NULL, NULL)                                                                                \
+    X(THROHOLD, PAGE_ThroHoldInit, NULL, NULL, "Throttle hold", PAGE_ExitToMenuCB,                 \
+        "Throttle hold", NULL)                                                                     \
+    X(GYROSENSE, PAGE_GyroSenseInit, NULL, NULL, "Gyro sense", PAGE_ExitToMenuCB, NULL, NULL)      \
+    X(SWASH, PAGE_SwashInit, NULL, NULL, "Swash", PAGE_ExitToMenuCB, "SwashType", NULL)            \
+    X(FAILSAFE, PAGE_FailSafeInit, NULL, NULL, "Fail-safe", PAGE_ExitToMenuCB, "Fail-safe", NULL)  \
+    X(SWITCHASSIGN, PAGE_SwitchAssignInit, NULL, NULL, "Switch assignment",                        \
+        PAGE_SwitchAssignAction, "Press ENT to change", NULL)                                      \
+    X(MIXER, PAGE_MixerInit, PAGE_MixerEvent, NULL, "Mixer", NULL, NULL, NULL)                     \
+    X(MODELCFG, PAGE_ModelInit, NULL, NULL, "Model setup", PAGE_ExitToMenuCB, "Model setup",       \
+        &gui_objs.u.modelpage.scrollable)                                                          \
+    X(TIMER, PAGE_TimerInit, PAGE_TimerEvent, NULL, "Timers", PAGE_ExitToMenuCB, "Timers",         \
+        &gui_objs.u.timer.scrollable)                                                              \
+    /* the header only above the list: without telemetry the page is a message */                  \
+    X(TELEMCFG, PAGE_TelemconfigInit, NULL, NULL, "Telemetry config", PAGE_ExitToMenuCB, NULL,     \
+        &gui_objs.u.telemconfig.scrollable)                                                        \
+    X(TRIM, PAGE_TrimInit, NULL, NULL, "Trims", PAGE_ExitToMenuCB, "Input",                        \
+        &gui_objs.u.trim.scrollable)                                                               \
+    X(MAINCFG, PAGE_MainLayoutInit, NULL, PAGE_MainLayoutExit, "Main page config", NULL, NULL,     \
+        NULL)                                                                                      \
+    X(TXCFG, PAGE_TxConfigureInit, PAGE_TxConfigureEvent, NULL, "Transmitter config",              \
+        PAGE_ExitToMenuCB, "Configure", NULL)                                                      \
+    /* Their titles come with what they redraw: a monitor's view, USB's text. */                   \
+    X(TELEMMON, PAGE_TelemtestInit, PAGE_TelemtestEvent, NULL, "Telemetry monitor",                \
+        PAGE_TelemtestAction, NULL, NULL)                                                          \
+    X(CHANMON, PAGE_ChantestInit, PAGE_ChantestEvent, NULL, "Channel monitor",                     \
+        PAGE_ChantestAction, NULL, NULL)                                                           \
+    X(USB, PAGE_USBInit, NULL, PAGE_USBExit, "USB", PAGE_USBAction, NULL, NULL)                    \
+    X(ABOUT, PAGE_AboutInit, NULL, NULL, "About " KESTRIX_NAME, PAGE_AboutAction,                  \
+        "About " KESTRIX_NAME, NULL)                                                               \
+    X(SPLASH, PAGE_SplashInit, PAGE_SplashEvent, NULL, "Welcome", PAGE_SplashAction, NULL, NULL)
+
 enum PageID {
-    PAGEID_MAIN, PAGEID_MENU, PAGEID_REVERSE, PAGEID_DREXP, PAGEID_SUBTRIM,
-    PAGEID_TRAVELADJ, PAGEID_THROCURVES, PAGEID_PITCURVES, PAGEID_THROHOLD,
-    PAGEID_GYROSENSE, PAGEID_SWASH, PAGEID_FAILSAFE, PAGEID_SWITCHASSIGN, PAGEID_MIXER,
-    PAGEID_MODELCFG, PAGEID_TIMER, PAGEID_TELEMCFG, PAGEID_TRIM, PAGEID_MAINCFG,
-    PAGEID_TXCFG, PAGEID_TELEMMON, PAGEID_CHANMON, PAGEID_USB, PAGEID_ABOUT,
-    PAGEID_SPLASH, PAGEID_LAST
+#define PAGE_ID(id, ...) PAGEID_##id,
+    PAGE_TABLE(PAGE_ID)
+#undef PAGE_ID
+    PAGEID_LAST
 };
 
-// One row of the page table. The page change installs action as the page's button
-// handler and shows title as its header before init builds the page; the selected row of
-// remember is kept from one visit to the next. Everything after pageName may be NULL.
 struct page {
     void (*init)(int page);
     void (*event)(void);
