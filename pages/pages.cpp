@@ -121,8 +121,6 @@ int PAGE_SetModal(int value)
 
 int PAGE_GetModal(void) { return modal; }
 
-void PAGE_SetActionCB(ButtonCallback callback) { ActionCB = callback; }
-
 u8 PAGE_ExitToMenuCB(u32 buttons, u8 flags, void *data)
 {
     (void)data;

@@ -156,8 +156,6 @@ void PAGE_Exit(void);
 // Nonzero forbids page changes; gives the previous value.
 int PAGE_SetModal(int modal);
 int PAGE_GetModal(void);
-// The current page's own button handler (NULL removes it).
-void PAGE_SetActionCB(ButtonCallback callback);
 // Button handler of pages with no keys of their own: Exit goes back to the menu, releases
 // are taken, other presses are left to the page's objects.
 u8 PAGE_ExitToMenuCB(u32 buttons, u8 flags, void *data);
