@@ -4,6 +4,7 @@
 #include "tests/support/test_base.h"
 #include "host/telemetry_panel.h"
 #include <chrono>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <signal.h>
@@ -111,6 +112,34 @@ protected:
     {
         if (args.empty())
             args = {"--data", dir};
+        bool display_refused = false;
+        std::string win = launch(args, cwd, &display_refused);
+        if (display_refused) {
+            // Rarely, on a loaded machine, the fresh server turns the first client away; the
+            // window's behaviour is what is tested, so start once more when it answers.
+            std::string status = server_status();
+            std::cerr << "Xvfb refused the program (" << status << "); starting it again\n";
+            win = launch(args, cwd, NULL);
+        }
+        return win;
+    }
+
+    // Whether the test's server still runs and takes a client now.
+    std::string server_status()
+    {
+        bool alive = waitpid(xvfb, NULL, WNOHANG) == 0;
+        for (int i = 0; i < 50; i++) {
+            if (sh(env + " xwininfo -root >/dev/null 2>&1 && echo up") == "up\n")
+                return std::string(alive ? "running" : "gone") + ", answers after " +
+                       std::to_string(i * 100) + " ms";
+            usleep(100000);
+        }
+        return std::string(alive ? "running" : "gone") + ", does not answer";
+    }
+
+    std::string launch(const std::vector<std::string> &args, const std::string &cwd,
+                       bool *display_refused)
+    {
         prog = fork();
         if (prog == 0) {
             setenv("DISPLAY", env.substr(8).c_str(), 1);
@@ -129,8 +158,13 @@ protected:
             int st;
             if (waitpid(prog, &st, WNOHANG) == prog) {  // say why, rather than wait on
                 prog = 0;
+                std::string err = read_file(dir + "/err.txt");
+                if (display_refused && err.find("Can't open display") != std::string::npos) {
+                    *display_refused = true;
+                    return "";
+                }
                 ADD_FAILURE() << "the program ended before its window showed (status " << st
-                              << "):\n" << read_file(dir + "/err.txt") << read_file(dir + "/out.txt");
+                              << "):\n" << err << read_file(dir + "/out.txt");
                 return "";
             }
             for (const auto &w : fltk_windows(env)) {  // not a panel
